@@ -1,0 +1,47 @@
+# The two commands of the README are the contract: `make run` and `make test`.
+.PHONY: all bootstrap build run test test-release test-asan test-fuzz bench fuzz install clean
+
+FUZZ_SECONDS ?= 300
+TEST_FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	scripts/run-orvane build/release
+
+test: bootstrap test-release test-asan test-fuzz
+
+test-release: build
+	ctest --preset release -j $(JOBS)
+
+test-asan: bootstrap
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+test-fuzz: bootstrap
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz build/fuzz $(TEST_FUZZ_SECONDS)
+
+fuzz: bootstrap
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz build/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	scripts/bench build/release
+
+install: build
+	cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+
+clean:
+	rm -rf build

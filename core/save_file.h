@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/records.h"
+#include "platform/result.h"
+
+namespace orvane {
+
+// The save file's JSON form: one compact object holding the whole state. Reading is strict and
+// fails as a whole: a missing or null required key, a wrong type, a fraction or an out-of-range
+// value in an integer field, an invalid identifier, malformed JSON or invalid UTF-8. Unknown keys
+// are ignored. Writing fails on a double JSON cannot express (NaN, infinity) and on invalid UTF-8.
+struct SaveFile {
+    SaveFile() = delete;
+
+    static platform::Result<OrvaneState> decode(std::string_view bytes);
+    static platform::Result<std::string> encode(const OrvaneState& state);
+};
+
+}  // namespace orvane

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/applications.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/notifications.h"
+#include "platform/timer.h"
+
+namespace orvane::platform {
+
+// Fakes with public knobs for logic tests: nothing here sleeps or touches the system.
+
+class FakeClock final : public Clock {
+public:
+    Instant now() const override { return wallClock; }
+    double uptime() const override { return upSeconds; }
+
+    // Moves both clocks forward together, as real time does while the computer is awake.
+    void advance(double seconds) {
+        wallClock += seconds;
+        upSeconds += seconds;
+    }
+
+    Instant wallClock = 788'918'400.0;  // 2026-01-01 00:00:00 UTC
+    double upSeconds = 1000.0;
+};
+
+// Timers that fire only when the test says so.
+class FakeTimers final : public Timers {
+public:
+    std::unique_ptr<Timer> repeat(double interval, std::function<void()> fire) override;
+
+    // Fires every running timer once, in creation order.
+    void fireAll();
+    std::size_t runningCount() const;
+    std::optional<double> interval(std::size_t index = 0) const;
+
+private:
+    struct Entry {
+        double interval;
+        std::function<void()> fire;
+    };
+    class Handle;
+    std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+class FakeNotifications final : public Notifications {
+public:
+    void requestPermission() override { ++permissionRequests; }
+    void post(const Notification& notification) override { posted.push_back(notification); }
+
+    int permissionRequests = 0;
+    std::vector<Notification> posted;
+};
+
+class FakeInput final : public Input {
+public:
+    double secondsSinceLastInput() const override { return idleSeconds; }
+    MouseButtons mouseButtons() const override { return buttons; }
+
+    double idleSeconds = 0;
+    MouseButtons buttons;
+};
+
+class FakeApplications final : public Applications {
+public:
+    std::vector<RunningApp> running() override {
+        ++listings;
+        return apps;
+    }
+    std::optional<std::string> ownIdentifier() const override { return own; }
+
+    std::vector<RunningApp> apps;
+    std::optional<std::string> own = "app.orvane.Orvane";
+    int listings = 0;
+};
+
+}  // namespace orvane::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace orvane::platform {
+
+// The file system as the store and the launcher use it.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // The per-user data folder: $XDG_DATA_HOME, else ~/.local/share.
+    virtual std::filesystem::path dataHome() const = 0;
+
+    virtual bool exists(const std::filesystem::path& path) const = 0;
+
+    // Creates the folder and any missing parents, new ones with mode 0700.
+    virtual Status createFolders(const std::filesystem::path& path) = 0;
+
+    virtual Result<std::string> readAll(const std::filesystem::path& path) const = 0;
+
+    // Replaces the file's content so that a reader sees either the old or the new bytes, never a
+    // mix: a fresh temporary file in the same folder, written, synced and renamed over the
+    // target, then the folder synced. A symbolic link keeps pointing at its replaced target.
+    // On failure the temporary file is gone and the old file is untouched.
+    virtual Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) = 0;
+
+    // The entries of one folder (names only, any order); nothing for a folder that cannot be read.
+    virtual std::vector<std::string> list(const std::filesystem::path& folder) const = 0;
+};
+
+}  // namespace orvane::platform
