@@ -7,13 +7,15 @@ namespace orvane {
 std::int64_t CoinEconomy::credit(std::int64_t amount, OrvaneState& to) {
     const std::int64_t balance = clamped(to.cents);
     std::int64_t addition = amount > 0 ? amount : 0;
-    if (addition > maxCents - balance) addition = maxCents - balance;
+    if (addition > maxCents - balance)
+        addition = maxCents - balance;
     to.cents = balance + addition;
     return addition;
 }
 
 void CoinEconomy::unlockAll(OrvaneState& state, std::span<const std::string_view> petIds) {
-    for (const auto id : petIds) state.owned.emplace(id);
+    for (const auto id : petIds)
+        state.owned.emplace(id);
     state.cents = maxCents;
     state.activeSeconds = 0;
 }

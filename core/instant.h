@@ -9,7 +9,11 @@ using Instant = double;
 // Seconds from the Unix epoch (1970) to the reference date (2001).
 inline constexpr double unixToReference = 978'307'200.0;
 
-inline constexpr double toUnixSeconds(Instant instant) { return instant + unixToReference; }
-inline constexpr Instant fromUnixSeconds(double seconds) { return seconds - unixToReference; }
+inline constexpr double toUnixSeconds(Instant instant) {
+    return instant + unixToReference;
+}
+inline constexpr Instant fromUnixSeconds(double seconds) {
+    return seconds - unixToReference;
+}
 
 }  // namespace orvane

@@ -11,14 +11,14 @@ namespace orvane {
 // Ends a connection to a Property when destroyed. Keep it as a member of the observer: the
 // observer then can never be called once it is gone. Moving it moves the connection.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::shared_ptr<void> slot) : slot_(std::move(slot)) {}
 
     void reset() { slot_.reset(); }
     bool active() const { return slot_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<void> slot_;
 };
 
@@ -31,7 +31,7 @@ private:
 // property, is safe.
 template <class T>
 class Property {
-public:
+  public:
     using Observer = std::function<void(const T&)>;
 
     explicit Property(T initial = T{}) : value_(std::move(initial)) {}
@@ -64,12 +64,13 @@ public:
         return Subscription(std::move(slot));
     }
 
-private:
+  private:
     void notify() {
         // A snapshot, so observers may subscribe or unsubscribe while being called.
         const auto snapshot = observers_;
         for (const auto& weak : snapshot) {
-            if (const auto observer = weak.lock()) (*observer)(value_);
+            if (const auto observer = weak.lock())
+                (*observer)(value_);
         }
     }
 

@@ -21,12 +21,12 @@ class SharedList {
     static_assert((chunkSize & (chunkSize - 1)) == 0, "chunk size must be a power of two");
     using Chunk = std::vector<T>;
 
-public:
+  public:
     using value_type = T;
     using size_type = std::size_t;
 
     class const_iterator {
-    public:
+      public:
         using iterator_category = std::random_access_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
@@ -37,12 +37,32 @@ public:
         const T& operator*() const { return (*list_)[index_]; }
         const T* operator->() const { return &(*list_)[index_]; }
         const T& operator[](difference_type n) const { return (*list_)[index_ + n]; }
-        const_iterator& operator++() { ++index_; return *this; }
-        const_iterator operator++(int) { auto old = *this; ++index_; return old; }
-        const_iterator& operator--() { --index_; return *this; }
-        const_iterator operator--(int) { auto old = *this; --index_; return old; }
-        const_iterator& operator+=(difference_type n) { index_ += n; return *this; }
-        const_iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto old = *this;
+            ++index_;
+            return old;
+        }
+        const_iterator& operator--() {
+            --index_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto old = *this;
+            --index_;
+            return old;
+        }
+        const_iterator& operator+=(difference_type n) {
+            index_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            index_ -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
@@ -56,7 +76,7 @@ public:
             return a.index_ <=> b.index_;
         }
 
-    private:
+      private:
         friend class SharedList;
         const_iterator(const SharedList* list, std::size_t index) : list_(list), index_(index) {}
         const SharedList* list_ = nullptr;
@@ -80,7 +100,8 @@ public:
     template <class F>
     void forEach(F&& f) const {
         for (const auto& chunk : chunks_) {
-            for (const T& value : *chunk) f(value);
+            for (const T& value : *chunk)
+                f(value);
         }
     }
 
@@ -99,7 +120,8 @@ public:
 
     template <class It>
     void append(It first, It last) {
-        for (; first != last; ++first) push_back(*first);
+        for (; first != last; ++first)
+            push_back(*first);
     }
 
     void clear() {
@@ -112,15 +134,18 @@ public:
     template <class Pred>
     std::size_t eraseIf(Pred pred) {
         std::size_t first = 0;
-        while (first < size_ && !pred((*this)[first])) ++first;
-        if (first == size_) return 0;
+        while (first < size_ && !pred((*this)[first]))
+            ++first;
+        if (first == size_)
+            return 0;
 
         SharedList rebuilt;
         const std::size_t keptChunks = first / chunkSize;
         rebuilt.chunks_.assign(chunks_.begin(), chunks_.begin() + keptChunks);
         rebuilt.size_ = keptChunks * chunkSize;
         for (std::size_t i = keptChunks * chunkSize; i < size_; ++i) {
-            if (i < first || !pred((*this)[i])) rebuilt.push_back((*this)[i]);
+            if (i < first || !pred((*this)[i]))
+                rebuilt.push_back((*this)[i]);
         }
         const std::size_t removed = size_ - rebuilt.size_;
         *this = std::move(rebuilt);
@@ -130,14 +155,16 @@ public:
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
 
     friend bool operator==(const SharedList& a, const SharedList& b) {
-        if (a.size_ != b.size_) return false;
+        if (a.size_ != b.size_)
+            return false;
         for (std::size_t c = 0; c < a.chunks_.size(); ++c) {
-            if (a.chunks_[c] != b.chunks_[c] && *a.chunks_[c] != *b.chunks_[c]) return false;
+            if (a.chunks_[c] != b.chunks_[c] && *a.chunks_[c] != *b.chunks_[c])
+                return false;
         }
         return true;
     }
 
-private:
+  private:
     const std::shared_ptr<Chunk>& ownChunk(std::size_t c) {
         if (chunks_[c].use_count() > 1) {
             auto copy = std::make_shared<Chunk>();

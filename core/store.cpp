@@ -11,7 +11,8 @@ OrvaneStore::OrvaneStore(StoreServices services)
       now_(services.clock.now()),
       lastTick_(now_.get()),
       lastUptime_(services.clock.uptime()) {
-    if (!load()) return;
+    if (!load())
+        return;
 
     if (state_->cents != CoinEconomy::clamped(state_->cents)) {
         OrvaneState repaired = state_.get();
@@ -26,7 +27,8 @@ OrvaneStore::OrvaneStore(StoreServices services)
 OrvaneStore::~OrvaneStore() = default;
 
 bool OrvaneStore::load() {
-    if (!services_.files.exists(url_)) return true;
+    if (!services_.files.exists(url_))
+        return true;
     auto bytes = services_.files.readAll(url_);
     if (bytes) {
         auto decoded = SaveFile::decode(bytes.value());
@@ -42,7 +44,8 @@ bool OrvaneStore::load() {
 }
 
 bool OrvaneStore::save(OrvaneState copy) {
-    if (saveBlocked_) return false;
+    if (saveBlocked_)
+        return false;
 
     auto fail = [this](const platform::Error& error) {
         error_.set(saveFailurePrefix + error.description);
@@ -53,7 +56,8 @@ bool OrvaneStore::save(OrvaneState copy) {
     }
     copy.cents = CoinEconomy::clamped(copy.cents);
     auto bytes = SaveFile::encode(copy);
-    if (!bytes) return fail(bytes.error());
+    if (!bytes)
+        return fail(bytes.error());
     if (auto written = services_.files.writeAtomically(url_, bytes.value()); !written) {
         return fail(written.error());
     }
@@ -61,8 +65,12 @@ bool OrvaneStore::save(OrvaneState copy) {
     return true;
 }
 
-std::string OrvaneStore::coins() const { return CoinEconomy::coins(state_->cents); }
+std::string OrvaneStore::coins() const {
+    return CoinEconomy::coins(state_->cents);
+}
 
-bool OrvaneStore::walletFull() const { return state_->cents >= CoinEconomy::maxCents; }
+bool OrvaneStore::walletFull() const {
+    return state_->cents >= CoinEconomy::maxCents;
+}
 
 }  // namespace orvane

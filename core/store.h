@@ -39,7 +39,7 @@ struct StoreServices {
 // connection when it is destroyed. Observers run synchronously on the main thread after every
 // assignment, so a tick that changes only now() wakes only the observers of now().
 class OrvaneStore {
-public:
+  public:
     static constexpr const char* readFailure =
         "Could not read your save. The original is preserved; move it aside before saving again.";
     static constexpr const char* saveFailurePrefix = "Could not save: ";
@@ -77,7 +77,7 @@ public:
     const std::filesystem::path& saveFilePath() const { return url_; }
     bool saveBlocked() const { return saveBlocked_; }
 
-private:
+  private:
     bool load();
 
     StoreServices services_;

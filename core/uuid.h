@@ -11,7 +11,7 @@ namespace orvane {
 // A 128-bit identifier. Parses the canonical 8-4-4-4-12 form in either case and always writes
 // upper case, which is the form the save file and the occurrence ids use.
 class Uuid {
-public:
+  public:
     constexpr Uuid() = default;
     explicit constexpr Uuid(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
 
@@ -25,7 +25,7 @@ public:
     friend constexpr bool operator==(const Uuid&, const Uuid&) = default;
     friend constexpr auto operator<=>(const Uuid&, const Uuid&) = default;
 
-private:
+  private:
     std::array<std::uint8_t, 16> bytes_{};
 };
 

@@ -20,7 +20,7 @@ struct RunningApp {
 };
 
 class Applications {
-public:
+  public:
     virtual ~Applications() = default;
 
     // Running applications in the order the session reports them.

@@ -5,7 +5,7 @@
 namespace orvane::platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // The current wall-clock time.

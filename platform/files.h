@@ -11,7 +11,7 @@ namespace orvane::platform {
 
 // The file system as the store and the launcher use it.
 class Files {
-public:
+  public:
     virtual ~Files() = default;
 
     // The per-user data folder: $XDG_DATA_HOME, else ~/.local/share.

@@ -8,7 +8,7 @@ struct MouseButtons {
 };
 
 class Input {
-public:
+  public:
     virtual ~Input() = default;
 
     // Seconds since the last keyboard or pointer input of the whole session.

@@ -12,7 +12,7 @@ struct Notification {
 };
 
 class Notifications {
-public:
+  public:
     virtual ~Notifications() = default;
 
     // Answers are ignored; where the desktop asks no permission this does nothing.

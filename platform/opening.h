@@ -9,7 +9,7 @@ namespace orvane::platform {
 // Opening items in other applications and naming desktop entries. Nothing here waits for the
 // opened program; failures are silent.
 class Opening {
-public:
+  public:
     virtual ~Opening() = default;
 
     // "~" and "~/..." become the home folder; other text is returned unchanged.

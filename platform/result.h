@@ -14,8 +14,8 @@ struct Error {
 // A value or an Error. Platform calls report failures this way instead of throwing.
 template <class T>
 class Result {
-public:
-    Result(T value) : content_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  public:
+    Result(T value) : content_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
     Result(Error error) : content_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
     bool ok() const { return content_.index() == 0; }
@@ -24,13 +24,15 @@ public:
     T&& value() && { return std::get<0>(std::move(content_)); }
     const Error& error() const { return std::get<1>(content_); }
 
-private:
+  private:
     std::variant<T, Error> content_;
 };
 
 struct Done {};
 using Status = Result<Done>;
 
-inline Status success() { return Done{}; }
+inline Status success() {
+    return Done{};
+}
 
 }  // namespace orvane::platform

@@ -8,12 +8,12 @@ namespace orvane::platform {
 // A running repeating timer; destroying it stops it, so the owner that holds it is never called
 // after it is gone.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
 };
 
 class Timers {
-public:
+  public:
     virtual ~Timers() = default;
 
     // Calls fire every interval seconds on the main loop until the returned timer is destroyed.

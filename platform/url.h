@@ -14,7 +14,7 @@ struct ParsedUrl {
 // A strict URL parser (the toolkit's, never a hand-written one); nothing for text that does not
 // parse as a URL.
 class UrlParser {
-public:
+  public:
     virtual ~UrlParser() = default;
     virtual std::optional<ParsedUrl> parse(std::string_view text) const = 0;
 };

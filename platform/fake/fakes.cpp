@@ -5,7 +5,7 @@
 namespace orvane::platform {
 
 class FakeTimers::Handle final : public Timer {
-public:
+  public:
     Handle(std::vector<std::shared_ptr<Entry>>& entries, std::shared_ptr<Entry> entry)
         : entries_(entries), entry_(std::move(entry)) {}
     Handle(const Handle&) = delete;
@@ -14,7 +14,7 @@ public:
     Handle& operator=(Handle&&) = delete;
     ~Handle() override { std::erase(entries_, entry_); }
 
-private:
+  private:
     std::vector<std::shared_ptr<Entry>>& entries_;
     std::shared_ptr<Entry> entry_;
 };
@@ -29,14 +29,18 @@ void FakeTimers::fireAll() {
     // A snapshot: a firing may stop or start timers.
     const auto snapshot = entries_;
     for (const auto& entry : snapshot) {
-        if (std::find(entries_.begin(), entries_.end(), entry) != entries_.end()) entry->fire();
+        if (std::find(entries_.begin(), entries_.end(), entry) != entries_.end())
+            entry->fire();
     }
 }
 
-std::size_t FakeTimers::runningCount() const { return entries_.size(); }
+std::size_t FakeTimers::runningCount() const {
+    return entries_.size();
+}
 
 std::optional<double> FakeTimers::interval(std::size_t index) const {
-    if (index >= entries_.size()) return std::nullopt;
+    if (index >= entries_.size())
+        return std::nullopt;
     return entries_[index]->interval;
 }
 

@@ -17,7 +17,7 @@ namespace orvane::platform {
 // Fakes with public knobs for logic tests: nothing here sleeps or touches the system.
 
 class FakeClock final : public Clock {
-public:
+  public:
     Instant now() const override { return wallClock; }
     double uptime() const override { return upSeconds; }
 
@@ -33,7 +33,7 @@ public:
 
 // Timers that fire only when the test says so.
 class FakeTimers final : public Timers {
-public:
+  public:
     std::unique_ptr<Timer> repeat(double interval, std::function<void()> fire) override;
 
     // Fires every running timer once, in creation order.
@@ -41,7 +41,7 @@ public:
     std::size_t runningCount() const;
     std::optional<double> interval(std::size_t index = 0) const;
 
-private:
+  private:
     struct Entry {
         double interval;
         std::function<void()> fire;
@@ -51,7 +51,7 @@ private:
 };
 
 class FakeNotifications final : public Notifications {
-public:
+  public:
     void requestPermission() override { ++permissionRequests; }
     void post(const Notification& notification) override { posted.push_back(notification); }
 
@@ -60,7 +60,7 @@ public:
 };
 
 class FakeInput final : public Input {
-public:
+  public:
     double secondsSinceLastInput() const override { return idleSeconds; }
     MouseButtons mouseButtons() const override { return buttons; }
 
@@ -69,7 +69,7 @@ public:
 };
 
 class FakeApplications final : public Applications {
-public:
+  public:
     std::vector<RunningApp> running() override {
         ++listings;
         return apps;

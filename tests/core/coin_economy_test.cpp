@@ -67,7 +67,8 @@ TEST(CoinEconomy, UnlockAllGrantsEveryPetAndAFullWallet) {
 TEST(CoinEconomy, CoinsReadWithTwoDecimals) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {0, "0.00"}, {5, "0.05"}, {1234, "12.34"}, {3333, "33.33"}, {999'900, "9999.00"}};
-    for (const auto& [cents, text] : cases) EXPECT_EQ(CoinEconomy::coins(cents), text) << cents;
+    for (const auto& [cents, text] : cases)
+        EXPECT_EQ(CoinEconomy::coins(cents), text) << cents;
 }
 
 }  // namespace
