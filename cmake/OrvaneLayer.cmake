@@ -17,14 +17,22 @@ function(orvane_layer name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# orvane_test(NAME DIR LIBS...): one GoogleTest program from a folder of tests.
+# orvane_test(NAME DIR LIBS... [OWN_MAIN] [PROPERTIES prop value...]): one GoogleTest program from a
+# folder of tests. OWN_MAIN: the folder brings its own main(); PROPERTIES go to every test found.
 function(orvane_test name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "OWN_MAIN" "" "PROPERTIES")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(arg_OWN_MAIN)
+    set(gtest_main_library)
+  else()
+    set(gtest_main_library GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
+                                        ${gtest_main_library})
   target_compile_definitions(${name} PRIVATE ORVANE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${dir})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${dir} ${arg_PROPERTIES})
 endfunction()
