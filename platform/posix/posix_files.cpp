@@ -1,0 +1,330 @@
+#include "platform/posix/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+namespace orvane::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links followed before giving up, the kernel's own limit.
+constexpr int maxLinkHops = 40;
+
+std::string reason(int error) {
+    switch (error) {
+        case ENOTDIR:
+        case EEXIST:
+            return "a file is in the way";
+        case EISDIR:
+            return "a folder is in the way";
+        case EACCES:
+            return "permission denied";
+        case ENOSPC:
+            return "the disk is full";
+        case EDQUOT:
+            return "the disk quota is used up";
+        case EFBIG:
+            return "the file is too large for this system's limits";
+        case EROFS:
+            return "the disk is read-only";
+        default: {
+            std::string text = std::system_category().message(error);
+            if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+                text[0] = static_cast<char>(text[0] - 'A' + 'a');
+            return text;
+        }
+    }
+}
+
+Error failure(std::string_view what, const fs::path& where, int error) {
+    return Error{std::string(what) + " " + where.string() + ": " + reason(error)};
+}
+
+Error notAbsolute(std::string_view what, const fs::path& where) {
+    return Error{std::string(what) + " " + where.string() + ": the path is not absolute"};
+}
+
+std::string absoluteOrEmpty(std::string value) {
+    return !value.empty() && value.front() == '/' ? std::move(value) : std::string();
+}
+
+// Closes on every path out; close() is not retried on EINTR because Linux frees the descriptor.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports the error some file systems only give at close.
+    int close() {
+        const int result = ::close(std::exchange(fd_, -1));
+        return result == 0 || errno == EINTR ? 0 : errno;
+    }
+
+  private:
+    int fd_;
+};
+
+// A write past RLIMIT_FSIZE raises SIGXFSZ, whose default action ends the process. The signal is
+// blocked for this thread while the file is written, so write() fails with EFBIG instead, and
+// any signal that arrived is taken off the queue before the old mask comes back. Changing the
+// process-wide disposition instead would be inherited by every program Orvane launches.
+class FileSizeSignalBlock {
+  public:
+    FileSizeSignalBlock() {
+        sigemptyset(&signal_);
+        sigaddset(&signal_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &signal_, &previous_);
+    }
+    FileSizeSignalBlock(const FileSizeSignalBlock&) = delete;
+    FileSizeSignalBlock& operator=(const FileSizeSignalBlock&) = delete;
+    ~FileSizeSignalBlock() {
+        if (sigismember(&previous_, SIGXFSZ) == 1)
+            return;
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1) {
+            const timespec noWait{};
+            while (sigtimedwait(&signal_, nullptr, &noWait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+  private:
+    sigset_t signal_;
+    sigset_t previous_;
+};
+
+// 0, or the errno of the first write that failed.
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int syncFile(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// The file a chain of symbolic links ends at: the path itself when it is no link, and for a
+// dangling link the missing file it names.
+Result<fs::path> finalTarget(const fs::path& path) {
+    fs::path current = path;
+    for (int hop = 0; hop <= maxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
+                           '\0');
+        ssize_t length = 0;
+        // The link may change between lstat and readlink; grow until the text fits.
+        while ((length = ::readlink(current.c_str(), target.data(), target.size())) >= 0 &&
+               static_cast<std::size_t>(length) == target.size()) {
+            target.resize(target.size() * 2);
+        }
+        if (length < 0)
+            return failure("cannot follow the link", current, errno);
+        if (length == 0)
+            return failure("cannot follow the link", current, ENOENT);
+        target.resize(static_cast<std::size_t>(length));
+        // Joined as text, not normalised: ".." must be resolved by the system, through links.
+        current = target.front() == '/' ? fs::path(target) : current.parent_path() / target;
+    }
+    return failure("cannot follow the link", path, ELOOP);
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles(std::string xdgDataHome, std::string home)
+    : xdgDataHome_(absoluteOrEmpty(std::move(xdgDataHome))),
+      home_(absoluteOrEmpty(std::move(home))) {}
+
+PosixFiles PosixFiles::fromEnvironment() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string homeValue = home != nullptr ? home : "";
+    if (absoluteOrEmpty(homeValue).empty()) {
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::string buffer(static_cast<std::size_t>(size > 0 ? size : 16384), '\0');
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr) {
+            homeValue = found->pw_dir;
+        }
+    }
+    return PosixFiles(xdg != nullptr ? xdg : "", std::move(homeValue));
+}
+
+fs::path PosixFiles::dataHome() const {
+    if (!xdgDataHome_.empty())
+        return xdgDataHome_;
+    if (!home_.empty())
+        return fs::path(home_) / ".local" / "share";
+    // Every path below it is relative, which the other operations refuse.
+    return {};
+}
+
+bool PosixFiles::exists(const fs::path& path) const {
+    if (!path.is_absolute())
+        return false;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return true;
+    // Only a plain "not there" is no file: one that cannot be looked at (permission denied, a
+    // loop of links) may well be the user's data, and reading it will then say what is wrong.
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+Status PosixFiles::createFolders(const fs::path& path) {
+    if (!path.is_absolute())
+        return notAbsolute("cannot create folder", path);
+    fs::path prefix;
+    for (const fs::path& part : path) {
+        prefix /= part;
+        struct stat info {};
+        if (::stat(prefix.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                return failure("cannot create folder", prefix, ENOTDIR);
+            continue;
+        }
+        if (errno != ENOENT)
+            return failure("cannot create folder", prefix, errno);
+        if (::mkdir(prefix.c_str(), 0700) == 0) {
+            // The mode must not depend on the umask.
+            ::chmod(prefix.c_str(), 0700);
+            continue;
+        }
+        const int error = errno;
+        // Someone else may have made it since the stat.
+        if (error == EEXIST && ::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        return failure("cannot create folder", prefix, error);
+    }
+    return success();
+}
+
+Result<std::string> PosixFiles::readAll(const fs::path& path) const {
+    if (!path.is_absolute())
+        return notAbsolute("cannot read", path);
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid())
+        return failure("cannot read", path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return failure("cannot read", path, errno);
+    if (S_ISDIR(info.st_mode))
+        return failure("cannot read", path, EISDIR);
+
+    std::string bytes;
+    // The size is a hint only: the file may change while it is read.
+    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure("cannot read", path, errno);
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes) {
+    if (!path.is_absolute())
+        return notAbsolute("cannot replace", path);
+    if (!path.has_filename())
+        return failure("cannot replace", path, EISDIR);
+    auto resolved = finalTarget(path);
+    if (!resolved)
+        return resolved.error();
+    const fs::path& target = resolved.value();
+    const fs::path folder = target.parent_path();
+
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.valid())
+        return failure("cannot create a temporary file in", folder, errno);
+
+    auto fail = [&](std::string_view what, const fs::path& where, int error) {
+        ::unlink(temporary.c_str());
+        return failure(what, where, error);
+    };
+    if (::fchmod(file.get(), 0600) != 0)
+        return fail("cannot write", target, errno);
+    int error = 0;
+    {
+        FileSizeSignalBlock block;
+        error = writeAll(file.get(), bytes);
+    }
+    if (error == 0)
+        error = syncFile(file.get());
+    if (error == 0)
+        error = file.close();
+    if (error != 0)
+        return fail("cannot write", target, error);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail("cannot replace", target, errno);
+
+    // Makes the rename itself durable. Its failure is not reported: the new file is already in
+    // place, and calling the save failed would leave the caller's state behind the file's.
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid())
+        syncFile(directory.get());
+    return success();
+}
+
+std::vector<std::string> PosixFiles::list(const fs::path& folder) const {
+    std::vector<std::string> names;
+    if (!folder.is_absolute())
+        return names;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+        return names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(directory);
+    return names;
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/clock.h"
+
+namespace orvane::platform {
+
+class SystemClock final : public Clock {
+  public:
+    Instant now() const override;
+    // CLOCK_MONOTONIC, which stands still while the computer is suspended.
+    double uptime() const override;
+};
+
+}  // namespace orvane::platform
