@@ -1,13 +1,373 @@
 #include "core/save_file.h"
 
+#include <simdjson.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "core/json_writer.h"
+
 namespace orvane {
 
-platform::Result<OrvaneState> SaveFile::decode(std::string_view) {
-    return platform::Error{"not implemented yet"};
+namespace {
+
+namespace dom = simdjson::dom;
+
+// Reads the parsed document into records. Every step returns false on the first problem and
+// leaves a short description in error_; the caller then drops the half-built state.
+//
+// A known key that appears twice in one object, or a key repeated in `names` or `snacks`, makes
+// the file unreadable: JSON leaves the meaning of duplicates open, and picking one silently could
+// show the user a different value than another reader of the same file would.
+class Reader {
+  public:
+    bool state(dom::element root, OrvaneState& out);
+    std::string takeError() { return std::move(error_); }
+
+  private:
+    // Calls field(index, value) for every key of the object that is in names, skipping null
+    // values of the optional keys; checks that the required keys are all there exactly once.
+    template <std::size_t count, class Field>
+    bool fields(dom::element element, const std::array<std::string_view, count>& names,
+                std::uint32_t required, Field&& field);
+
+    bool goal(dom::element element, Goal& out);
+    bool occurrence(dom::element element, Occurrence& out);
+    bool group(dom::element element, Group& out);
+    bool color(dom::element element, ThemeRGB& out);
+
+    bool integer(dom::element element, std::int64_t& out);
+    bool number(dom::element element, double& out);
+    bool boolean(dom::element element, bool& out);
+    bool text(dom::element element, std::string& out);
+    bool identifier(dom::element element, Uuid& out);
+    bool array(dom::element element, dom::array& out);
+    bool object(dom::element element, dom::object& out);
+
+    template <class T, class Read>
+    bool list(dom::element element, std::vector<T>& out, Read&& read);
+
+    bool fail(std::string description) {
+        error_ = std::move(description);
+        return false;
+    }
+    // Puts where the problem is in front of the description, innermost first.
+    bool within(std::string_view where, std::size_t index) {
+        error_.insert(0, std::string(where) + " " + std::to_string(index) + ": ");
+        return false;
+    }
+    bool within(std::string_view where) {
+        error_.insert(0, std::string(where) + ": ");
+        return false;
+    }
+
+    std::string error_;
+};
+
+constexpr std::uint32_t allOf(std::size_t count) {
+    return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1);
 }
 
-platform::Result<std::string> SaveFile::encode(const OrvaneState&) {
-    return platform::Error{"not implemented yet"};
+template <std::size_t count, class Field>
+bool Reader::fields(dom::element element, const std::array<std::string_view, count>& names,
+                    std::uint32_t required, Field&& field) {
+    static_assert(count <= 32);
+    dom::object object;
+    if (!this->object(element, object))
+        return false;
+    std::uint32_t seen = 0;
+    for (const dom::key_value_pair member : object) {
+        std::size_t index = 0;
+        while (index < count && names[index] != member.key)
+            ++index;
+        if (index == count)
+            continue;  // unknown keys are ignored
+        const std::uint32_t bit = std::uint32_t{1} << index;
+        if (seen & bit)
+            return fail(std::string(names[index]) + " appears twice");
+        seen |= bit;
+        if (member.value.is_null()) {
+            if (required & bit)
+                return fail(std::string(names[index]) + " is null");
+            continue;
+        }
+        if (!field(index, member.value))
+            return within(names[index]);
+    }
+    if (const std::uint32_t missing = required & ~seen; missing != 0)
+        return fail(std::string(names[std::countr_zero(missing)]) + " is missing");
+    return true;
+}
+
+bool Reader::integer(dom::element element, std::int64_t& out) {
+    switch (element.get_int64().get(out)) {
+        case simdjson::SUCCESS:
+            return true;
+        case simdjson::NUMBER_OUT_OF_RANGE:
+            return fail("the number is out of range");
+        default:
+            return fail(element.is_number() ? "the number is not a whole number"
+                                            : "the value is not a whole number");
+    }
+}
+
+bool Reader::number(dom::element element, double& out) {
+    // A JSON integer is accepted as a double; get_double converts it.
+    return element.get_double().get(out) == simdjson::SUCCESS || fail("the value is not a number");
+}
+
+bool Reader::boolean(dom::element element, bool& out) {
+    return element.get_bool().get(out) == simdjson::SUCCESS || fail("the value is not a boolean");
+}
+
+bool Reader::text(dom::element element, std::string& out) {
+    std::string_view view;
+    if (element.get_string().get(view) != simdjson::SUCCESS)
+        return fail("the value is not a text");
+    out.assign(view);
+    return true;
+}
+
+bool Reader::identifier(dom::element element, Uuid& out) {
+    std::string_view view;
+    if (element.get_string().get(view) != simdjson::SUCCESS)
+        return fail("the value is not a text");
+    const auto parsed = Uuid::parse(view);
+    if (!parsed)
+        return fail("the value is not a valid identifier");
+    out = *parsed;
+    return true;
+}
+
+bool Reader::array(dom::element element, dom::array& out) {
+    return element.get_array().get(out) == simdjson::SUCCESS || fail("the value is not a list");
+}
+
+bool Reader::object(dom::element element, dom::object& out) {
+    return element.get_object().get(out) == simdjson::SUCCESS || fail("the value is not an object");
+}
+
+template <class T, class Read>
+bool Reader::list(dom::element element, std::vector<T>& out, Read&& read) {
+    dom::array values;
+    if (!array(element, values))
+        return false;
+    out.clear();
+    out.reserve(values.size());
+    std::size_t index = 0;
+    for (const dom::element value : values) {
+        if (!read(value, out.emplace_back()))
+            return within("entry", index);
+        ++index;
+    }
+    return true;
+}
+
+bool Reader::color(dom::element element, ThemeRGB& out) {
+    static constexpr std::array<std::string_view, 3> names{"red", "green", "blue"};
+    return fields(element, names, allOf(3), [&](std::size_t index, dom::element value) {
+        double* const components[] = {&out.red, &out.green, &out.blue};
+        return number(value, *components[index]);
+    });
+}
+
+bool Reader::goal(dom::element element, Goal& out) {
+    static constexpr std::array<std::string_view, 9> names{
+        "id", "title", "daily", "fixed", "start", "end", "count", "times", "due"};
+    return fields(element, names, allOf(9), [&](std::size_t index, dom::element value) {
+        switch (index) {
+            case 0:
+                return identifier(value, out.id);
+            case 1:
+                return text(value, out.title);
+            case 2:
+                return boolean(value, out.daily);
+            case 3:
+                return boolean(value, out.fixed);
+            case 4:
+                return integer(value, out.start);
+            case 5:
+                return integer(value, out.end);
+            case 6:
+                return integer(value, out.count);
+            case 7:
+                return list(value, out.times, [this](dom::element v, std::int64_t& minute) {
+                    return integer(v, minute);
+                });
+            default:
+                return list(value, out.due,
+                            [this](dom::element v, Instant& due) { return number(v, due); });
+        }
+    });
+}
+
+bool Reader::occurrence(dom::element element, Occurrence& out) {
+    static constexpr std::array<std::string_view, 7> names{
+        "id", "goalID", "title", "due", "notified", "claimed", "awardedCents"};
+    return fields(element, names, allOf(6), [&](std::size_t index, dom::element value) {
+        switch (index) {
+            case 0:
+                return text(value, out.id);
+            case 1:
+                return identifier(value, out.goalID);
+            case 2:
+                return text(value, out.title);
+            case 3:
+                return number(value, out.due);
+            case 4:
+                return boolean(value, out.notified);
+            case 5:
+                return boolean(value, out.claimed);
+            default:
+                return integer(value, out.awardedCents.emplace());
+        }
+    });
+}
+
+bool Reader::group(dom::element element, Group& out) {
+    static constexpr std::array<std::string_view, 4> names{"id", "name", "items", "symbol"};
+    return fields(element, names, allOf(4), [&](std::size_t index, dom::element value) {
+        switch (index) {
+            case 0:
+                return identifier(value, out.id);
+            case 1:
+                return text(value, out.name);
+            case 2:
+                return list(value, out.items,
+                            [this](dom::element v, std::string& item) { return text(v, item); });
+            default:
+                return text(value, out.symbol);
+        }
+    });
+}
+
+bool Reader::state(dom::element root, OrvaneState& out) {
+    static constexpr std::array<std::string_view, 18> names{
+        "goals",    "history",    "groups",      "cents",       "activeSeconds", "owned",
+        "equipped", "names",      "snacks",      "showBattery", "edge",          "pinned",
+        "iconSize", "barOpacity", "windowGuard", "popupColor",  "panelColor",    "panelAccent"};
+    auto readColor = [this](dom::element value, std::optional<ThemeRGB>& color) {
+        return this->color(value, color.emplace());
+    };
+    auto readNumber = [this](dom::element value, std::optional<double>& number) {
+        return this->number(value, number.emplace());
+    };
+    return fields(root, names, allOf(11), [&](std::size_t index, dom::element value) {
+        switch (index) {
+            case 0:
+                return list(value, out.goals,
+                            [this](dom::element v, Goal& g) { return goal(v, g); });
+            case 1: {
+                dom::array entries;
+                if (!array(value, entries))
+                    return false;
+                out.history.clear();
+                std::size_t entry = 0;
+                for (const dom::element v : entries) {
+                    Occurrence occurrence;
+                    if (!this->occurrence(v, occurrence))
+                        return within("entry", entry);
+                    out.history.push_back(std::move(occurrence));
+                    ++entry;
+                }
+                return true;
+            }
+            case 2:
+                return list(value, out.groups,
+                            [this](dom::element v, Group& g) { return group(v, g); });
+            case 3:
+                return integer(value, out.cents);
+            case 4:
+                return number(value, out.activeSeconds);
+            case 5: {
+                dom::array ids;
+                if (!array(value, ids))
+                    return false;
+                out.owned.clear();
+                for (const dom::element v : ids) {
+                    std::string id;
+                    if (!text(v, id))
+                        return false;
+                    out.owned.insert(std::move(id));  // a repeated id collapses
+                }
+                return true;
+            }
+            case 6:
+                return text(value, out.equipped);
+            case 7:
+            case 8: {
+                dom::object map;
+                if (!object(value, map))
+                    return false;
+                for (const dom::key_value_pair member : map) {
+                    std::string key(member.key);
+                    bool inserted = false;
+                    if (index == 7) {
+                        std::string name;
+                        if (!text(member.value, name))
+                            return within(key);
+                        inserted = out.names.emplace(std::move(key), std::move(name)).second;
+                    } else {
+                        std::int64_t snacks = 0;
+                        if (!integer(member.value, snacks))
+                            return within(key);
+                        inserted = out.snacks.emplace(std::move(key), snacks).second;
+                    }
+                    if (!inserted)
+                        return fail("a key appears twice");
+                }
+                return true;
+            }
+            case 9:
+                return boolean(value, out.showBattery);
+            case 10:
+                return text(value, out.edge);
+            case 11:
+                return list(value, out.pinned.emplace(),
+                            [this](dom::element v, std::string& item) { return text(v, item); });
+            case 12:
+                return readNumber(value, out.iconSize);
+            case 13:
+                return readNumber(value, out.barOpacity);
+            case 14:
+                return boolean(value, out.windowGuard.emplace());
+            case 15:
+                return readColor(value, out.popupColor);
+            case 16:
+                return readColor(value, out.panelColor);
+            default:
+                return readColor(value, out.panelAccent);
+        }
+    });
+}
+
+platform::Result<OrvaneState> decodeParsed(simdjson::simdjson_result<dom::element> parsed) {
+    dom::element root;
+    if (const auto error = parsed.get(root); error != simdjson::SUCCESS)
+        return platform::Error{std::string("the file is not valid JSON: ") +
+                               simdjson::error_message(error)};
+    OrvaneState state;
+    Reader reader;
+    if (!reader.state(root, state))
+        return platform::Error{reader.takeError()};
+    return state;
+}
+
+}  // namespace
+
+platform::Result<OrvaneState> SaveFile::decode(std::string_view bytes) {
+    // The parser reads up to SIMDJSON_PADDING bytes past the end, so it copies the bytes into a
+    // padded buffer of its own first.
+    dom::parser parser;
+    return decodeParsed(parser.parse(bytes.data(), bytes.size(), true));
+}
+
+platform::Result<OrvaneState> SaveFile::decode(const std::string& bytes) {
+    dom::parser parser;
+    if (bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING)
+        return decodeParsed(parser.parse(simdjson::padded_string_view(bytes)));
+    return decodeParsed(parser.parse(bytes.data(), bytes.size(), true));
 }
 
 }  // namespace orvane
