@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "platform/fake/fake_opening.h"
 #include "tests/features/table_url_parser.h"
+#include "tests/features/test_store.h"
 
 namespace orvane {
 namespace {
@@ -134,6 +136,127 @@ TEST_F(ItemsTest, OpensAddressesInTheBrowserAndEverythingElseAsAPath) {
     EXPECT_EQ(opening.openedPaths,
               (Strings{"/home/tester/Documents", "/home/tester", browserEntry,
                        "HTTPS://www.apple.com/mac", "/home/tester/report.pdf"}));
+}
+
+class ItemStoreTest : public testing_support::StoreTest {
+  protected:
+    ItemStoreTest() {
+        opening.handlers = {{"inode/directory", filesEntry},
+                            {"x-scheme-handler/https", browserEntry}};
+    }
+
+    Group group(std::string name) const {
+        Group made;
+        made.name = std::move(name);
+        made.items = {"https://www.apple.com/mac", "/home/tester/Projects"};
+        return made;
+    }
+
+    platform::FakeOpening opening;
+};
+
+TEST_F(ItemStoreTest, UnpinningADefaultStoresTheOtherOne) {
+    start();
+    EXPECT_EQ(items::pins(state(), opening), (Strings{filesEntry, browserEntry}));
+    items::unpin(store(), opening, browserEntry);
+    EXPECT_EQ(state().pinned, (Strings{filesEntry}));
+    EXPECT_EQ(saved().pinned, (Strings{filesEntry}));
+
+    items::unpin(store(), opening, filesEntry);
+    EXPECT_EQ(state().pinned, Strings{});
+    EXPECT_EQ(items::pins(state(), opening), Strings{});  // the defaults do not come back
+}
+
+TEST_F(ItemStoreTest, UnpinningWhatIsNotPinnedStillWritesTheDefaults) {
+    start();
+    items::unpin(store(), opening, "/opt/never.desktop");
+    EXPECT_EQ(files.writes, 1);
+    EXPECT_EQ(saved().pinned, (Strings{filesEntry, browserEntry}));
+}
+
+TEST_F(ItemStoreTest, UnpinDropsEveryCopyAndKeepsTheOrder) {
+    OrvaneState before;
+    before.pinned = Strings{"/a.desktop", "/b.desktop", "/a.desktop", "/c.desktop"};
+    start(before);
+    items::unpin(store(), opening, "/a.desktop");
+    EXPECT_EQ(state().pinned, (Strings{"/b.desktop", "/c.desktop"}));
+}
+
+TEST_F(ItemStoreTest, PinningAppendsOnce) {
+    start();
+    const std::string editor = "/usr/share/applications/org.gnome.TextEditor.desktop";
+    items::pin(store(), opening, editor);
+    EXPECT_EQ(state().pinned, (Strings{filesEntry, browserEntry, editor}));
+    EXPECT_EQ(files.writes, 1);
+
+    items::pin(store(), opening, editor);
+    items::pin(store(), opening, filesEntry);
+    EXPECT_EQ(files.writes, 1);
+    EXPECT_EQ(state().pinned, (Strings{filesEntry, browserEntry, editor}));
+
+    // Exact text: the same folder with a trailing slash is another item.
+    items::pin(store(), opening, "/home/tester/Projects");
+    items::pin(store(), opening, "/home/tester/Projects/");
+    EXPECT_EQ(state().pinned->size(), 5u);
+}
+
+TEST_F(ItemStoreTest, PinningIntoAnEmptyListKeepsItEmptyOtherwise) {
+    OrvaneState before;
+    before.pinned = Strings{};
+    start(before);
+    items::pin(store(), opening, "/opt/a.desktop");
+    EXPECT_EQ(state().pinned, (Strings{"/opt/a.desktop"}));
+}
+
+TEST_F(ItemStoreTest, BlankGroupNamesAreIgnored) {
+    start();
+    for (const char* name : {"", "   ", " \n\t", "\u3000"})
+        items::putGroup(store(), group(name));
+    EXPECT_TRUE(state().groups.empty());
+    EXPECT_EQ(files.writes, 0);
+
+    items::putGroup(store(), group(" Work "));
+    ASSERT_EQ(state().groups.size(), 1u);
+    EXPECT_EQ(state().groups[0].name, " Work ");
+    EXPECT_EQ(saved().groups, state().groups);
+}
+
+TEST_F(ItemStoreTest, PuttingAGroupReplacesItInPlaceOrAppendsIt) {
+    OrvaneState before;
+    before.groups = {group("One"), group("Two"), group("Three")};
+    start(before);
+
+    Group edited = state().groups[1];
+    edited.name = "Second";
+    edited.items = {"/b", "/a", "/b"};  // stored as given
+    edited.symbol = "star.fill";
+    items::putGroup(store(), edited);
+    ASSERT_EQ(state().groups.size(), 3u);
+    EXPECT_EQ(state().groups[0], before.groups[0]);
+    EXPECT_EQ(state().groups[1], edited);
+    EXPECT_EQ(state().groups[2], before.groups[2]);
+
+    const Group fresh = group("Four");
+    items::putGroup(store(), fresh);
+    ASSERT_EQ(state().groups.size(), 4u);
+    EXPECT_EQ(state().groups[3], fresh);
+    EXPECT_EQ(saved().groups, state().groups);
+}
+
+TEST_F(ItemStoreTest, DeletingAGroupSavesEvenWhenNoneMatched) {
+    OrvaneState before;
+    before.groups = {group("One"), group("Two"), group("Three")};
+    before.groups[2].id = before.groups[0].id;  // a hand-edited file may repeat an id
+    start(before);
+
+    items::deleteGroup(store(), Uuid::random());
+    EXPECT_EQ(files.writes, 1);
+    EXPECT_EQ(state().groups, before.groups);
+
+    items::deleteGroup(store(), before.groups[0].id);
+    ASSERT_EQ(state().groups.size(), 1u);
+    EXPECT_EQ(state().groups[0], before.groups[1]);
+    EXPECT_EQ(saved().groups, state().groups);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "core/store.h"
+#include "tests/features/test_store.h"
+
 namespace orvane {
 namespace {
 
@@ -102,6 +105,74 @@ INSTANTIATE_TEST_SUITE_P(Values, LimitTest,
                                          LimitCase{42, 42, 1}, LimitCase{1.7, 18, 1},
                                          LimitCase{0.5, 18, 0.5}, LimitCase{-0.5, 18, 0},
                                          LimitCase{25.5, 25.5, 1}));
+
+using ThemeStoreTest = testing_support::StoreTest;
+
+TEST_F(ThemeStoreTest, WritersStoreLimitedValues) {
+    start();
+    themes::setIconSize(store(), 50);
+    EXPECT_EQ(state().iconSize, 42);
+    themes::setIconSize(store(), 10);
+    EXPECT_EQ(state().iconSize, 18);
+    themes::setIconSize(store(), 24.5);
+    EXPECT_EQ(state().iconSize, 24.5);
+    themes::setBarOpacity(store(), -0.5);
+    EXPECT_EQ(state().barOpacity, 0);
+    themes::setBarOpacity(store(), 1.7);
+    EXPECT_EQ(state().barOpacity, 1);
+    EXPECT_EQ(saved().barOpacity, 1);
+}
+
+TEST_F(ThemeStoreTest, FlagsAndEdgeAreStoredAsGiven) {
+    start();
+    themes::setWindowGuard(store(), false);
+    themes::battery(store(), false);
+    themes::edge(store(), "Diagonal");
+    EXPECT_EQ(state().windowGuard, false);
+    EXPECT_FALSE(state().showBattery);
+    EXPECT_EQ(state().edge, "Diagonal");
+    EXPECT_EQ(saved(), state());
+}
+
+TEST_F(ThemeStoreTest, EveryWriterSavesEvenWithoutAChange) {
+    start();
+    themes::setIconSize(store(), 32);
+    themes::setBarOpacity(store(), 0.97);
+    themes::setWindowGuard(store(), true);
+    themes::battery(store(), true);
+    themes::edge(store(), "Bottom");
+    themes::resetTheme(store());
+    EXPECT_EQ(files.writes, 6);
+}
+
+TEST_F(ThemeStoreTest, ResetBringsBackTheDefaultColoursOnly) {
+    start();
+    themes::setPopupTheme(store(), {1, 0, 0});
+    themes::setPanelTheme(store(), {0, 1, 0});
+    themes::setAccentTheme(store(), {0, 0, 1});
+    themes::setIconSize(store(), 20);
+    themes::setBarOpacity(store(), 0.5);
+    themes::setWindowGuard(store(), false);
+    themes::battery(store(), false);
+    themes::edge(store(), "Left");
+    EXPECT_EQ(themes::popupTheme(state()), (ThemeRGB{1, 0, 0}));
+    EXPECT_EQ(themes::panelTheme(state()), (ThemeRGB{0, 1, 0}));
+    EXPECT_EQ(themes::accentTheme(state()), (ThemeRGB{0, 0, 1}));
+
+    OrvaneState expected = state();
+    expected.popupColor.reset();
+    expected.panelColor.reset();
+    expected.panelAccent.reset();
+    themes::resetTheme(store());
+    EXPECT_EQ(state(), expected);
+    EXPECT_EQ(themes::popupTheme(state()), themes::defaultPopup);
+    EXPECT_EQ(themes::panelTheme(state()), themes::defaultPanel);
+    EXPECT_EQ(themes::accentTheme(state()), themes::defaultAccent);
+
+    const std::string& file = files.files.at(saveFile());
+    EXPECT_EQ(file.find("Color"), std::string::npos);
+    EXPECT_EQ(file.find("panelAccent"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace orvane
