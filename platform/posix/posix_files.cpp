@@ -56,8 +56,8 @@ Error notAbsolute(std::string_view what, const fs::path& where) {
     return Error{std::string(what) + " " + where.string() + ": the path is not absolute"};
 }
 
-std::string absoluteOrEmpty(std::string value) {
-    return !value.empty() && value.front() == '/' ? std::move(value) : std::string();
+std::string absoluteOrEmpty(std::string_view value) {
+    return std::string(!value.empty() && value.front() == '/' ? value : std::string_view());
 }
 
 // Closes on every path out; close() is not retried on EINTR because Linux frees the descriptor.
@@ -164,9 +164,8 @@ Result<fs::path> finalTarget(const fs::path& path) {
 
 }  // namespace
 
-PosixFiles::PosixFiles(std::string xdgDataHome, std::string home)
-    : xdgDataHome_(absoluteOrEmpty(std::move(xdgDataHome))),
-      home_(absoluteOrEmpty(std::move(home))) {}
+PosixFiles::PosixFiles(std::string_view xdgDataHome, std::string_view home)
+    : xdgDataHome_(absoluteOrEmpty(xdgDataHome)), home_(absoluteOrEmpty(home)) {}
 
 PosixFiles PosixFiles::fromEnvironment() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -182,7 +181,7 @@ PosixFiles PosixFiles::fromEnvironment() {
             homeValue = found->pw_dir;
         }
     }
-    return PosixFiles(xdg != nullptr ? xdg : "", std::move(homeValue));
+    return PosixFiles(xdg != nullptr ? xdg : "", homeValue);
 }
 
 fs::path PosixFiles::dataHome() const {
@@ -277,7 +276,8 @@ Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes)
     const fs::path& target = resolved.value();
     const fs::path folder = target.parent_path();
 
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporary = folder.string();
+    temporary.append("/.").append(target.filename().string()).append(".XXXXXX");
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.valid())
         return failure("cannot create a temporary file in", folder, errno);

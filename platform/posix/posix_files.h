@@ -20,7 +20,7 @@ class PosixFiles final : public Files {
   public:
     // The values of XDG_DATA_HOME and HOME; empty for unset. A relative value is ignored, as the
     // base-directory rules ask.
-    PosixFiles(std::string xdgDataHome, std::string home);
+    PosixFiles(std::string_view xdgDataHome, std::string_view home);
 
     // Reads XDG_DATA_HOME and HOME, and takes the home folder from the user database when HOME
     // is unset or relative.
