@@ -114,8 +114,9 @@ TEST_P(UnreadableSaveTest, BlocksEverySaveAndLeavesTheFileAlone) {
     EXPECT_EQ(stateChanges, 0);
     EXPECT_EQ(store->state().get(), OrvaneState{});
     EXPECT_EQ(store->error().get(), OrvaneStore::readFailure);
-    if (isFile)
+    if (isFile) {
         EXPECT_EQ(readFile(file()), before);
+    }
 
     // No tick runs while blocked: now keeps its creation value.
     const Instant created = store->now().get();
