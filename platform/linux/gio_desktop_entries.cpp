@@ -1,0 +1,226 @@
+#include "platform/linux/gio_desktop_entries.h"
+
+#include <dirent.h>
+#include <gio/gdesktopappinfo.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+
+namespace orvane::platform {
+
+namespace {
+
+constexpr std::string_view suffix = ".desktop";
+
+// Changes this close to now may share their time stamp with a change still to come.
+constexpr std::int64_t settleSeconds = 2;
+
+template <class T>
+struct GFree {
+    void operator()(T* pointer) const { g_free(pointer); }
+};
+using GString = std::unique_ptr<char, GFree<char>>;
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+std::string text(const char* value) {
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string text(GString value) {
+    return text(value.get());
+}
+
+// The base name of the program an Exec line runs. GIO's own executable keeps the quotes of a
+// quoted program, so the line is split with GLib's shell-quoting rules, which Exec follows.
+std::string programName(const std::string& exec) {
+    int count = 0;
+    char** words = nullptr;
+    if (exec.empty() || !g_shell_parse_argv(exec.c_str(), &count, &words, nullptr)) {
+        return {};
+    }
+    std::string name = count > 0 ? std::filesystem::path(words[0]).filename().string() : "";
+    g_strfreev(words);
+    return name;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> applicationFolders(const std::filesystem::path& dataHome) {
+    return {dataHome / "applications", "/usr/local/share/applications", "/usr/share/applications",
+            "/var/lib/flatpak/exports/share/applications"};
+}
+
+std::filesystem::path sessionDataHome() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return dataHome;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home == nullptr ? "/" : home) / ".local/share";
+}
+
+GioDesktopEntries::GioDesktopEntries(std::vector<std::filesystem::path> folders) {
+    folders_.reserve(folders.size());
+    for (auto& path : folders) {
+        folders_.push_back(Folder{std::move(path), std::nullopt, false, {}});
+    }
+}
+
+std::optional<GioDesktopEntries::Stamp> GioDesktopEntries::stampOf(
+    const std::filesystem::path& path, bool& recent) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        recent = false;
+        return std::nullopt;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    recent = now.tv_sec - status.st_mtim.tv_sec < settleSeconds;
+    return Stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                 status.st_mtim.tv_nsec};
+}
+
+std::optional<DesktopEntry> GioDesktopEntries::parse(const std::filesystem::path& path,
+                                                     std::string_view fileName) {
+    std::unique_ptr<GDesktopAppInfo, GObjectUnref> info(
+        g_desktop_app_info_new_from_filename(path.c_str()));
+    if (info == nullptr || g_desktop_app_info_get_is_hidden(info.get())) {
+        return std::nullopt;
+    }
+    DesktopEntry entry;
+    entry.id = std::string(fileName.substr(0, fileName.size() - suffix.size()));
+    entry.path = path.string();
+    entry.name = text(GString(g_desktop_app_info_get_locale_string(info.get(), "Name")));
+    if (entry.name.empty()) {
+        entry.name = entry.id;
+    }
+    entry.icon = text(GString(g_desktop_app_info_get_string(info.get(), "Icon")));
+    entry.startupWmClass = text(g_desktop_app_info_get_startup_wm_class(info.get()));
+    entry.executable =
+        programName(text(GString(g_desktop_app_info_get_string(info.get(), "Exec"))));
+    entry.tryExec = text(GString(g_desktop_app_info_get_string(info.get(), "TryExec")));
+    entry.noDisplay = g_desktop_app_info_get_nodisplay(info.get());
+    return entry;
+}
+
+// Lists a folder again, parsing only the files whose stamp changed; true when anything did.
+bool GioDesktopEntries::relist(Folder& folder) {
+    std::vector<File> files;
+    if (std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.path.c_str()), ::closedir);
+        directory != nullptr) {
+        while (const dirent* item = ::readdir(directory.get())) {
+            const std::string_view name = item->d_name;
+            if (name.size() > suffix.size() && name.ends_with(suffix)) {
+                files.push_back(File{std::string(name), {}, false, std::nullopt});
+            }
+        }
+    }
+    std::sort(files.begin(), files.end(),
+              [](const File& a, const File& b) { return a.name < b.name; });
+
+    bool changed = files.size() != folder.files.size();
+    auto old = folder.files.begin();
+    bool anyRecent = false;
+    std::vector<File> kept;
+    kept.reserve(files.size());
+    for (File& file : files) {
+        const std::filesystem::path path = folder.path / file.name;
+        auto stamp = stampOf(path, file.recent);
+        if (!stamp) {
+            changed = true;  // vanished, or a dangling link
+            continue;
+        }
+        file.stamp = *stamp;
+        anyRecent = anyRecent || file.recent;
+        while (old != folder.files.end() && old->name < file.name) {
+            ++old;
+        }
+        if (old != folder.files.end() && old->name == file.name && old->stamp == file.stamp &&
+            !old->recent) {
+            file.entry = std::move(old->entry);
+        } else {
+            file.entry = parse(path, file.name);
+            changed = changed || old == folder.files.end() || old->name != file.name ||
+                      old->entry != file.entry;
+        }
+        kept.push_back(std::move(file));
+    }
+    folder.files = std::move(kept);
+    folder.recent = folder.recent || anyRecent;
+    return changed;
+}
+
+void GioDesktopEntries::refresh() {
+    bool changed = false;
+    for (Folder& folder : folders_) {
+        bool recent = false;
+        auto stamp = stampOf(folder.path, recent);
+        if (stamp == folder.stamp && !folder.recent) {
+            continue;
+        }
+        folder.stamp = stamp;
+        folder.recent = recent;
+        if (!stamp) {
+            changed = changed || !folder.files.empty();
+            folder.files.clear();
+            continue;
+        }
+        changed = relist(folder) || changed;
+    }
+    if (changed) {
+        rebuild();
+        ++generation_;
+    }
+}
+
+void GioDesktopEntries::rebuild() {
+    entries_.clear();
+    byId_.clear();
+    byPath_.clear();
+    std::unordered_set<std::string_view> seen;
+    for (const Folder& folder : folders_) {
+        for (const File& file : folder.files) {
+            const std::string_view id =
+                std::string_view(file.name).substr(0, file.name.size() - suffix.size());
+            if (!seen.insert(id).second || !file.entry) {
+                continue;
+            }
+            entries_.push_back(*file.entry);
+        }
+    }
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        byId_.emplace(entries_[index].id, index);
+        byPath_.emplace(entries_[index].path, index);
+    }
+}
+
+std::vector<const DesktopEntry*> GioDesktopEntries::listed() const {
+    std::vector<const DesktopEntry*> shown;
+    shown.reserve(entries_.size());
+    for (const DesktopEntry& entry : entries_) {
+        if (!entry.noDisplay) {
+            shown.push_back(&entry);
+        }
+    }
+    return shown;
+}
+
+const DesktopEntry* GioDesktopEntries::byId(std::string_view id) const {
+    const auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : &entries_[found->second];
+}
+
+const DesktopEntry* GioDesktopEntries::byPath(std::string_view path) const {
+    const auto found = byPath_.find(path);
+    return found == byPath_.end() ? nullptr : &entries_[found->second];
+}
+
+}  // namespace orvane::platform
