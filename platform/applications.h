@@ -19,12 +19,34 @@ struct RunningApp {
     friend bool operator==(const RunningApp&, const RunningApp&) = default;
 };
 
+// An application's own picture of itself, as its window publishes it: non-premultiplied ARGB,
+// row by row from the top-left corner.
+struct IconPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+
+    friend bool operator==(const IconPixels&, const IconPixels&) = default;
+};
+
 class Applications {
   public:
     virtual ~Applications() = default;
 
-    // Running applications in the order the session reports them.
+    // Running applications in the order the session reports them, this program excluded.
     virtual std::vector<RunningApp> running() = 0;
+
+    // The application of the focused window, this program included; regular is false when it
+    // has no ordinary taskbar window. Nothing when no window has the focus.
+    virtual std::optional<RunningApp> frontmost() = 0;
+
+    // Brings the application's most recent window to the front, restoring it if minimised.
+    virtual void activate(std::int64_t processId) = 0;
+
+    // The icon the application's window publishes, the image closest to edge pixels (the smallest
+    // not below it, else the largest); nothing when it publishes none. For applications whose
+    // iconName the icon theme does not know.
+    virtual std::optional<IconPixels> windowIcon(std::int64_t processId, int edge) = 0;
 
     // This program's own desktop file ID, "app.orvane.Orvane".
     virtual std::optional<std::string> ownIdentifier() const = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,9 +77,18 @@ class FakeApplications final : public Applications {
         return apps;
     }
     std::optional<std::string> ownIdentifier() const override { return own; }
+    std::optional<RunningApp> frontmost() override { return front; }
+    void activate(std::int64_t processId) override { activated.push_back(processId); }
+    std::optional<IconPixels> windowIcon(std::int64_t processId, int /*edge*/) override {
+        const auto found = icons.find(processId);
+        return found == icons.end() ? std::nullopt : std::optional(found->second);
+    }
 
     std::vector<RunningApp> apps;
     std::optional<std::string> own = "app.orvane.Orvane";
+    std::optional<RunningApp> front;
+    std::vector<std::int64_t> activated;
+    std::map<std::int64_t, IconPixels> icons;
     int listings = 0;
 };
 
