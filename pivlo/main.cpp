@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "pivlo/pivlo.h"
+
+int main(int argc, char** argv) {
+    return orvane::runPivlo(argc, argv);
+}

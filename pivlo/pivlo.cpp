@@ -1,0 +1,37 @@
+#include "pivlo/pivlo.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/linux/dbus_broadcast.h"
+#include "platform/pivlo_signal.h"
+
+namespace orvane {
+
+int runPivlo(int argc, char** argv) {
+    // Orvane is an X11 program; under Wayland the alert goes through XWayland like Orvane does.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Pivlo");
+    QApplication::setDesktopFileName("app.orvane.Pivlo");
+
+    platform::DbusBroadcast broadcast;
+    if (broadcast.ownerRunning()) {
+        broadcast.post(platform::pivloSignal);
+        return 0;
+    }
+
+    QMessageBox alert;
+    alert.setWindowTitle("Pivlo");
+    alert.setIcon(QMessageBox::Information);
+    alert.setText("Orvane isn't running");
+    alert.setInformativeText(
+        "Open Orvane first, then launch Pivlo. Reminders and coin rewards run through Orvane.");
+    QPushButton* ok = alert.addButton("OK", QMessageBox::AcceptRole);
+    alert.setDefaultButton(ok);
+    alert.exec();
+    return 0;
+}
+
+}  // namespace orvane
