@@ -1,5 +1,6 @@
 #include "core/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -53,6 +54,19 @@ std::size_t sequenceLength(const unsigned char* p, const unsigned char* end) {
     return 4;
 }
 
+// Whether none of the eight bytes at p needs a second look: no control character, quote,
+// backslash or non-ASCII byte. Lets the common all-ASCII text be scanned a word at a time.
+bool allPlain(const unsigned char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    const std::uint64_t below20 = (word - ones * 0x20) & ~word & highs;
+    return ((word & highs) | below20 | hasZero(word ^ (ones * '"')) |
+            hasZero(word ^ (ones * '\\'))) == 0;
+}
+
 void appendEscape(std::string& out, unsigned char c) {
     switch (c) {
         case '"':
@@ -92,6 +106,10 @@ bool JsonWriter::string(std::string_view text) {
     const auto* const end = p + text.size();
     const auto* run = p;  // start of the bytes not yet copied
     while (p < end) {
+        while (end - p >= 8 && allPlain(p))
+            p += 8;
+        if (p == end)
+            break;
         switch (byteClasses[*p]) {
             case plain:
                 ++p;
@@ -131,8 +149,7 @@ bool JsonWriter::number(double value) {
     char* last = result.ptr;
     // A whole value printed as bare digits would read back as an integer, and the reader refuses
     // integer literals of 2^64 and above, so keep it a double.
-    if (std::memchr(buffer, '.', static_cast<std::size_t>(last - buffer)) == nullptr &&
-        std::memchr(buffer, 'e', static_cast<std::size_t>(last - buffer)) == nullptr) {
+    if (std::find_if(buffer, last, [](char c) { return c == '.' || c == 'e'; }) == last) {
         *last++ = '.';
         *last++ = '0';
     }

@@ -6,8 +6,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/json_writer.h"
-
 namespace orvane {
 
 namespace {
@@ -47,12 +45,17 @@ class Reader {
 
     template <class T, class Read>
     bool list(dom::element element, std::vector<T>& out, Read&& read);
+    template <class T, class Read>
+    bool map(dom::element element, std::map<std::string, T>& out, Read&& read);
+    bool history(dom::element element, SharedList<Occurrence>& out);
+    bool owned(dom::element element, std::set<std::string>& out);
 
     bool fail(std::string description) {
         error_ = std::move(description);
         return false;
     }
-    // Puts where the problem is in front of the description, innermost first.
+    // Prefixes the description with where the problem is; called on the way out, so the
+    // outermost place ends up first ("history: entry 12: due: ...").
     bool within(std::string_view where, std::size_t index) {
         error_.insert(0, std::string(where) + " " + std::to_string(index) + ": ");
         return false;
@@ -164,6 +167,52 @@ bool Reader::list(dom::element element, std::vector<T>& out, Read&& read) {
     return true;
 }
 
+template <class T, class Read>
+bool Reader::map(dom::element element, std::map<std::string, T>& out, Read&& read) {
+    dom::object members;
+    if (!object(element, members))
+        return false;
+    out.clear();
+    for (const dom::key_value_pair member : members) {
+        T value{};
+        if (!read(member.value, value))
+            return within(member.key);
+        if (!out.emplace(std::string(member.key), std::move(value)).second)
+            return fail(std::string(member.key) + " appears twice");
+    }
+    return true;
+}
+
+bool Reader::history(dom::element element, SharedList<Occurrence>& out) {
+    dom::array entries;
+    if (!array(element, entries))
+        return false;
+    out.clear();
+    std::size_t index = 0;
+    for (const dom::element value : entries) {
+        Occurrence entry;
+        if (!occurrence(value, entry))
+            return within("entry", index);
+        out.push_back(std::move(entry));
+        ++index;
+    }
+    return true;
+}
+
+bool Reader::owned(dom::element element, std::set<std::string>& out) {
+    dom::array ids;
+    if (!array(element, ids))
+        return false;
+    out.clear();
+    for (const dom::element value : ids) {
+        std::string id;
+        if (!text(value, id))
+            return false;
+        out.insert(std::move(id));  // a repeated id collapses
+    }
+    return true;
+}
+
 bool Reader::color(dom::element element, ThemeRGB& out) {
     static constexpr std::array<std::string_view, 3> names{"red", "green", "blue"};
     return fields(element, names, allOf(3), [&](std::size_t index, dom::element value) {
@@ -258,21 +307,8 @@ bool Reader::state(dom::element root, OrvaneState& out) {
             case 0:
                 return list(value, out.goals,
                             [this](dom::element v, Goal& g) { return goal(v, g); });
-            case 1: {
-                dom::array entries;
-                if (!array(value, entries))
-                    return false;
-                out.history.clear();
-                std::size_t entry = 0;
-                for (const dom::element v : entries) {
-                    Occurrence occurrence;
-                    if (!this->occurrence(v, occurrence))
-                        return within("entry", entry);
-                    out.history.push_back(std::move(occurrence));
-                    ++entry;
-                }
-                return true;
-            }
+            case 1:
+                return history(value, out.history);
             case 2:
                 return list(value, out.groups,
                             [this](dom::element v, Group& g) { return group(v, g); });
@@ -280,45 +316,17 @@ bool Reader::state(dom::element root, OrvaneState& out) {
                 return integer(value, out.cents);
             case 4:
                 return number(value, out.activeSeconds);
-            case 5: {
-                dom::array ids;
-                if (!array(value, ids))
-                    return false;
-                out.owned.clear();
-                for (const dom::element v : ids) {
-                    std::string id;
-                    if (!text(v, id))
-                        return false;
-                    out.owned.insert(std::move(id));  // a repeated id collapses
-                }
-                return true;
-            }
+            case 5:
+                return owned(value, out.owned);
             case 6:
                 return text(value, out.equipped);
             case 7:
-            case 8: {
-                dom::object map;
-                if (!object(value, map))
-                    return false;
-                for (const dom::key_value_pair member : map) {
-                    std::string key(member.key);
-                    bool inserted = false;
-                    if (index == 7) {
-                        std::string name;
-                        if (!text(member.value, name))
-                            return within(key);
-                        inserted = out.names.emplace(std::move(key), std::move(name)).second;
-                    } else {
-                        std::int64_t snacks = 0;
-                        if (!integer(member.value, snacks))
-                            return within(key);
-                        inserted = out.snacks.emplace(std::move(key), snacks).second;
-                    }
-                    if (!inserted)
-                        return fail("a key appears twice");
-                }
-                return true;
-            }
+                return map(value, out.names,
+                           [this](dom::element v, std::string& name) { return text(v, name); });
+            case 8:
+                return map(value, out.snacks, [this](dom::element v, std::int64_t& count) {
+                    return integer(v, count);
+                });
             case 9:
                 return boolean(value, out.showBattery);
             case 10:
@@ -357,6 +365,8 @@ platform::Result<OrvaneState> decodeParsed(simdjson::simdjson_result<dom::elemen
 }  // namespace
 
 platform::Result<OrvaneState> SaveFile::decode(std::string_view bytes) {
+    if (bytes.empty())
+        return platform::Error{"the file is empty"};
     // The parser reads up to SIMDJSON_PADDING bytes past the end, so it copies the bytes into a
     // padded buffer of its own first.
     dom::parser parser;
@@ -364,10 +374,10 @@ platform::Result<OrvaneState> SaveFile::decode(std::string_view bytes) {
 }
 
 platform::Result<OrvaneState> SaveFile::decode(const std::string& bytes) {
+    if (bytes.capacity() - bytes.size() < simdjson::SIMDJSON_PADDING)
+        return decode(std::string_view(bytes));
     dom::parser parser;
-    if (bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING)
-        return decodeParsed(parser.parse(simdjson::padded_string_view(bytes)));
-    return decodeParsed(parser.parse(bytes.data(), bytes.size(), true));
+    return decodeParsed(parser.parse(simdjson::padded_string_view(bytes)));
 }
 
 }  // namespace orvane

@@ -207,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"a byte-order mark", R"({"goals")", "\xef\xbb\xbf{\"goals\"", false}));
 
 TEST(SaveFile, RefusesWhatIsNotAStateObject) {
+    EXPECT_FALSE(SaveFile::decode(std::string_view{}).ok());
     for (const std::string_view text :
          {"", " ", "[]", "null", "1", R"("x")", "{}", "{", R"({"goals":[]})"}) {
         EXPECT_FALSE(SaveFile::decode(text).ok()) << text;
@@ -344,6 +345,18 @@ TEST(SaveFile, RandomDoublesReadBackBitForBit) {
     }
 }
 
+TEST(SaveFile, NegativeZeroReadsAsZero) {
+    std::string text(base);
+    text.replace(text.find(R"("cents":1200)"), 12, R"("cents":-0)");
+    text.replace(text.find(R"("activeSeconds":12.5)"), 20, R"("activeSeconds":-0.0)");
+    text.replace(text.find(R"("due":[788918400.0])"), 19, R"("due":[-0])");
+    const OrvaneState state = decoded(text);
+    EXPECT_EQ(state.cents, 0);
+    EXPECT_TRUE(std::signbit(state.activeSeconds));
+    // A bare -0 is an integer literal to the parser, so only its value survives, not its sign.
+    EXPECT_EQ(state.goals.at(0).due, std::vector<Instant>{0.0});
+}
+
 TEST(SaveFile, WholeDoublesKeepAFractionOrAnExponent) {
     const struct {
         double value;
@@ -394,7 +407,7 @@ TEST(SaveFile, RefusesToWriteInvalidUtf8) {
     for (const std::string_view bad :
          {"\xff", "ab\x80", "\xc3", "\xc0\x80", "\xc1\xbf", "\xe2\x82", "\xe0\x80\x80",
           "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x80\x80\x80", "\xf4\x90\x80\x80",
-          "\xf8\x88\x80\x80\x80", "\xe2\x82\xac\xe2\x28\xa1"}) {
+          "\xf8\x88\x80\x80\x80", "\xe2\x82\xac\xe2\x28\xa1", "a long plain text, then \xff"}) {
         std::vector<OrvaneState> states(5);
         states[0].edge = bad;
         states[1].names[std::string(bad)] = "n";
