@@ -87,7 +87,8 @@ void historySizes(benchmark::internal::Benchmark* b) {
 void decodeCopying(benchmark::State& state) {
     const std::string file = fileWith(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        auto decoded = std::make_unique<platform::Result<OrvaneState>>(SaveFile::decode(std::string_view(file)));
+        auto decoded = std::make_unique<platform::Result<OrvaneState>>(
+            SaveFile::decode(std::string_view(file)));
         if (!*decoded)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(decoded);
