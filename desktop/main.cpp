@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "desktop/orvane_app.h"
+
+int main(int argc, char** argv) { return orvane::runOrvane(argc, argv); }

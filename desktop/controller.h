@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/store.h"
+#include "desktop/dock_backends.h"
+#include "desktop/dock_session.h"
+#include "desktop/placement.h"
+#include "desktop/window_keeper.h"
+#include "platform/broadcast.h"
+#include "platform/opening.h"
+#include "platform/power.h"
+#include "platform/processes.h"
+#include "platform/screens.h"
+#include "platform/settings.h"
+#include "platform/url.h"
+#include "platform/window_control.h"
+
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace orvane {
+
+class FloatingPanel;
+
+// Everything the shell takes from the platform; all of it outlives the controller.
+struct ShellServices {
+    StoreServices store;
+    platform::Screens& screens;
+    platform::Broadcast& broadcast;
+    platform::WindowControl& windows;
+    platform::Processes& processes;
+    platform::Settings& settings;
+    platform::Power& power;
+    platform::Opening& opening;
+    platform::UrlParser& urls;
+    std::string currentDesktop;  // XDG_CURRENT_DESKTOP, which picks the dock backend
+    std::int64_t ownProcessId = 0;
+};
+
+// The composition root of the running program. Members are declared in the order they are
+// built: the store first (every view reads it), then the dock session and the window keeper,
+// then the desktop objects that launch() creates. Everything it creates it owns.
+class Controller final : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit Controller(ShellServices services);
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+    Controller(Controller&&) = delete;
+    Controller& operator=(Controller&&) = delete;
+    ~Controller() override;
+
+    // Hides the dock, shows the bar on its edge, starts the keeper, subscribes to the store and
+    // the desktop, and installs the tray item and the shortcuts. Run once the event loop runs.
+    void launch();
+
+    // The end of every quit path: stop the keeper, put the dock back.
+    void terminate();
+
+    void openSettings();
+    void openLauncher();
+    void openCommandCenter();
+    void openPivlo();
+    void restoreAndQuit();
+    void reposition();
+
+    OrvaneStore& store() { return store_; }
+
+  private:
+    void position();
+    std::optional<BarArea> barArea() const;
+    void openReminderAlert();
+    void buildStatusItem();
+    void installShortcuts();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A standard window of the program: titled, closable, resizable, centred, kept when closed.
+    std::unique_ptr<QWidget> window(const QString& title, QWidget* view, QSize size);
+    static void front(QWidget& window);
+
+    ShellServices services_;
+    OrvaneStore store_;
+    std::unique_ptr<DockBackend> dockBackend_;
+    DockSession dockSession_;
+    WindowKeeper keeper_;
+
+    std::unique_ptr<FloatingPanel> panel_;
+    std::unique_ptr<QWidget> mainWindow_;
+    std::unique_ptr<QWidget> pivloWindow_;
+    std::vector<Subscription> bag_;
+    Subscription screenChanges_;
+    std::unique_ptr<QMenu> statusMenu_;
+    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::unique_ptr<QWidget> launcherWindow_;
+    std::unique_ptr<QWidget> commandWindow_;
+    std::unique_ptr<QWidget> reminderAlertWindow_;
+
+    std::optional<std::string> shownEdge_;
+    bool terminated_ = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,36 @@
+#include "desktop/floating_panel.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "platform/linux/x11_panel.h"
+
+namespace orvane {
+
+FloatingPanel::FloatingPanel()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
+    setWindowTitle("Orvane");
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    resize(850, 62);
+    winId();  // create the native window now, so it is a dock window before it is first mapped
+}
+
+void FloatingPanel::setContent(QWidget* content) {
+    layout()->addWidget(content);
+}
+
+bool FloatingPanel::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange && windowHandle()) {
+        platform::makeDockWindow(*windowHandle());
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+#include "desktop/orvane_app.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "desktop/controller.h"
+#include "platform/linux/linux_desktop.h"
+#include "platform/linux/quit_signals.h"
+#include "ui/style/symbols.h"
+
+namespace orvane {
+
+namespace {
+
+// Every window of the program uses the dark scheme.
+void useDarkScheme(QApplication& app) {
+    app.setStyle(QStyleFactory::create("Fusion"));
+    QPalette palette;
+    const QColor window = QColor::fromRgbF(0.11f, 0.12f, 0.15f);
+    const QColor base = QColor::fromRgbF(0.07f, 0.08f, 0.10f);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor::fromRgbF(0.17f, 0.18f, 0.22f));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 110));
+    palette.setColor(QPalette::Highlight, QColor::fromRgbF(0.55f, 0.36f, 0.96f));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(255, 255, 255, 90));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(255, 255, 255, 90));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(255, 255, 255, 90));
+    app.setPalette(palette);
+}
+
+}  // namespace
+
+int runOrvane(int argc, char** argv) {
+    // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Orvane");
+    QApplication::setDesktopFileName("app.orvane.Orvane");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::LinuxDesktop desktop;
+    // One Orvane per session: a second start shows the running one's settings and leaves.
+    if (!desktop.broadcast.claimName()) {
+        desktop.broadcast.requestActivation();
+        return 0;
+    }
+
+    useDarkScheme(app);
+    platform::setUpIconTheme();
+    style::loadSymbolFont();
+
+    Controller controller(
+        ShellServices{StoreServices{desktop.files, desktop.clock, desktop.timers,
+                                    desktop.notifications, desktop.input, desktop.applications},
+                      desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
+                      desktop.settings, desktop.power, desktop.opening, desktop.urls,
+                      desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
+
+    platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [&controller] { controller.terminate(); });
+    QTimer::singleShot(0, &controller, [&controller] { controller.launch(); });
+    return QApplication::exec();
+}
+
+}  // namespace orvane

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvane {
+
+// The whole program: the application object, the single-instance check, the controller and the
+// event loop. Returns the exit status.
+int runOrvane(int argc, char** argv);
+
+}  // namespace orvane

@@ -1,0 +1,13 @@
+#include "platform/linux/linux_desktop.h"
+
+#include <QByteArray>
+
+namespace orvane::platform {
+
+LinuxDesktop::LinuxDesktop()
+    : files(PosixFiles::fromEnvironment()),
+      entries(applicationFolders(files.dataHome())),
+      applications(entries),
+      currentDesktop(qgetenv("XDG_CURRENT_DESKTOP").toStdString()) {}
+
+}  // namespace orvane::platform
