@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/store.h"
@@ -165,6 +166,16 @@ TEST_F(ItemStoreTest, UnpinningADefaultStoresTheOtherOne) {
     items::unpin(store(), opening, filesEntry);
     EXPECT_EQ(state().pinned, Strings{});
     EXPECT_EQ(items::pins(state(), opening), Strings{});  // the defaults do not come back
+}
+
+TEST_F(ItemStoreTest, UnpinningEitherDefaultKeepsTheOther) {
+    for (const auto& [unpinned, kept] :
+         {std::pair{filesEntry, browserEntry}, std::pair{browserEntry, filesEntry}}) {
+        files.files.erase(saveFile());  // a first start each time
+        start();
+        items::unpin(store(), opening, unpinned);
+        EXPECT_EQ(items::pins(state(), opening), Strings{kept});
+    }
 }
 
 TEST_F(ItemStoreTest, UnpinningWhatIsNotPinnedStillWritesTheDefaults) {
