@@ -1,0 +1,120 @@
+#include "ui/style/symbol_label.h"
+
+#include <QFontInfo>
+#include <QPainter>
+#include <cmath>
+
+#include "ui/style/colors.h"
+#include "ui/style/symbols.h"
+
+namespace orvane {
+namespace style {
+namespace {
+
+bool drawable(const QFont& font) {
+    return QFontInfo(font).family() == QLatin1String(symbolFamily);
+}
+
+void drawDot(QPainter& painter, const QRectF& area, double points, const QColor& color) {
+    // No symbol font on this system: a small dot keeps the place without a missing-glyph box.
+    const double radius = points * 0.18;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(area.center(), radius, radius);
+    painter.restore();
+}
+
+}  // namespace
+
+void drawSymbol(QPainter& painter, const QRectF& area, std::string_view name, double points,
+                const QColor& color) {
+    const QFont font = symbolFont(points);
+    if (!drawable(font)) {
+        drawDot(painter, area, points, color);
+        return;
+    }
+    painter.save();
+    painter.setPen(color);
+    painter.setFont(font);
+    painter.drawText(area, Qt::AlignCenter, symbolText(name));
+    painter.restore();
+}
+
+}  // namespace style
+
+SymbolLabel::SymbolLabel(std::string_view name, double points, QWidget* parent)
+    : QWidget(parent), name_(name), points_(points) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refit();
+}
+
+void SymbolLabel::setSymbol(std::string_view name) {
+    if (name_ == name)
+        return;
+    name_ = std::string(name);
+    glyph_ = style::symbolText(name_);
+    update();
+}
+
+void SymbolLabel::setPoints(double points) {
+    if (points_ == points)
+        return;
+    points_ = points;
+    refit();
+}
+
+void SymbolLabel::setColor(const QColor& color) {
+    if (color_ == color)
+        return;
+    color_ = color;
+    update();
+}
+
+void SymbolLabel::setFrame(const QSizeF& frame) {
+    if (frame_ == frame)
+        return;
+    frame_ = frame;
+    refit();
+}
+
+void SymbolLabel::refit() {
+    font_ = style::symbolFont(points_);
+    glyph_ = style::symbolText(name_);
+    drawable_ = style::drawable(font_);
+    updateGeometry();
+    update();
+}
+
+QSize SymbolLabel::sizeHint() const {
+    if (!frame_.isEmpty())
+        return frame_.toSize();
+    const int side = font_.pixelSize();
+    return {side, side};
+}
+
+void SymbolLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = color_.isValid() ? color_ : style::primary(palette());
+    if (!drawable_) {
+        style::drawDot(painter, QRectF(rect()), points_, ink);
+        return;
+    }
+    painter.setPen(ink);
+    painter.setFont(font_);
+    painter.drawText(rect(), Qt::AlignCenter, glyph_);
+}
+
+EmojiLabel::EmojiLabel(const QString& emoji, double points, QWidget* parent)
+    : QLabel(emoji, parent) {
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+    setPoints(points);
+}
+
+void EmojiLabel::setPoints(double points) {
+    setFont(style::emojiFont(points));
+}
+
+}  // namespace orvane
