@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/instant.h"
 #include "core/observable.h"
+#include "core/random.h"
 #include "core/records.h"
 #include "platform/applications.h"
 #include "platform/clock.h"
@@ -25,6 +28,10 @@ struct StoreServices {
     platform::Notifications& notifications;
     platform::Input& input;
     platform::Applications& applications;
+    // The user's calendar and the planner's random source. When absent the store uses the
+    // system's time zone and the kernel's CSPRNG; tests pin a zone and a seed.
+    Calendars* calendars = nullptr;
+    RandomSource* random = nullptr;
 };
 
 // The one central object: owns the persisted state, publishes it and a few transient values as
@@ -44,6 +51,14 @@ class OrvaneStore {
         "Could not read your save. The original is preserved; move it aside before saving again.";
     static constexpr const char* saveFailurePrefix = "Could not save: ";
     static constexpr double tickInterval = 5.0;
+    static constexpr double idleLimit = 300.0;        // input younger than this is activity
+    static constexpr double largestCountedGap = 7.5;  // a later tick counts no active time
+    static constexpr double secondsPerCoin = 180.0;
+    static constexpr std::int64_t centsPerActiveCoin = 100;
+    static constexpr std::int64_t claimReward = 500;
+    static constexpr const char* notificationTitle = "Pivlo";
+    static constexpr const char* reminderSound = "message-new-instant";
+    static constexpr const char* previewTitle = "This is a preview of your Pivlo reminder.";
 
     // Runs the start sequence: load (or block saving for good when the file exists but cannot be
     // read), repair the wallet, ask for notification permission, tick once, start the timer.
@@ -70,6 +85,20 @@ class OrvaneStore {
     // The periodic step, run every tickInterval seconds and once at start.
     void tick();
 
+    // Plans the goal's first reminders and adds it with them; error() says why when it cannot.
+    void addGoal(Goal goal);
+    // Removes the goal and its reminders still to come; the past ones stay in the history.
+    void removeGoal(const Uuid& id);
+    // Reminders due by now() (the last tick) that are not checked off.
+    std::int64_t dueCount() const;
+
+    // Checks off the first due, unclaimed history entry with this id and pays for it.
+    void claim(const std::string& id);
+    void dismissReminderPopup(const std::string& id);
+    void dismissReminderPopups();
+    // Shows a reminder popup that belongs to no goal and can never be claimed.
+    void showReminderPreview();
+
     // The wallet as coins with two decimals, and whether it has reached the limit.
     std::string coins() const;
     bool walletFull() const;
@@ -79,6 +108,9 @@ class OrvaneStore {
 
   private:
     bool load();
+    Calendars& calendars();
+    RandomSource& random();
+    void replanDailyGoals(OrvaneState& copy, Instant now);
 
     StoreServices services_;
     std::filesystem::path url_;
@@ -94,6 +126,10 @@ class OrvaneStore {
     double lastUptime_ = 0;
     bool lastActive_ = false;
     bool saveBlocked_ = false;
+
+    // Made on first use when the services bring none.
+    std::unique_ptr<Calendars> hostCalendar_;
+    std::unique_ptr<RandomSource> systemRandom_;
 
     // Last, so it is destroyed first: no firing can reach a half-destroyed store.
     std::unique_ptr<platform::Timer> timer_;
