@@ -1,6 +1,7 @@
 #include "platform/linux/x11_connection.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <xcb/xcbext.h>
 
 #include <QGuiApplication>
@@ -82,8 +83,11 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
         return nullptr;
     xcb_flush(connection_);
     // Qt's event thread usually does the reading, so the reply can land in xcb's queue without
-    // this thread seeing the socket become readable: look again after short waits.
-    const timespec slice{0, 100'000};
+    // this thread seeing the socket become readable. A local server answers within tens of
+    // microseconds: yield to the reader for a short while, then look again after short waits.
+    const auto start = std::chrono::steady_clock::now();
+    const auto spin = start + std::chrono::microseconds(300);
+    const timespec slice{0, 50'000};
     pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
     for (;;) {
         void* reply = nullptr;
@@ -92,11 +96,15 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
             std::free(error);
             return reply;
         }
-        if (xcb_connection_has_error(connection_) || std::chrono::steady_clock::now() >= by) {
+        const auto now = std::chrono::steady_clock::now();
+        if (xcb_connection_has_error(connection_) || now >= by) {
             xcb_discard_reply(connection_, sequence);
             return nullptr;
         }
-        ppoll(&socket, 1, &slice, nullptr);
+        if (now < spin)
+            sched_yield();
+        else
+            ppoll(&socket, 1, &slice, nullptr);
     }
 }
 

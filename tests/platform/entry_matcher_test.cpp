@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ struct Case {
     std::vector<std::string> programs;
     std::optional<std::string> expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class EntryMatching : public ::testing::TestWithParam<Case> {};
 
