@@ -15,8 +15,9 @@ class Broadcast {
   public:
     virtual ~Broadcast() = default;
 
-    // Takes the application identifier as this process's name on the session. False when
-    // another process holds it, or when there is no session to join.
+    // Takes the application identifier as this process's name on the session. False only when
+    // another process holds it: without a session bus, or when the bus does not answer, there
+    // is no other instance to defer to, and the answer is true.
     virtual bool claimName() = 0;
 
     // Calls receive on the main thread each time a notification of that exact name arrives, for

@@ -65,13 +65,14 @@ bool DbusBroadcast::claimName() {
         return true;
     }
     if (!bus_.isConnected()) {
-        return false;
+        return true;
     }
     const QDBusMessage reply = bus_.call(daemonCall("RequestName") << qt(appId) << doNotQueue,
                                          QDBus::Block, daemonTimeoutMs);
-    const unsigned result = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().empty()
-                                ? reply.arguments().front().toUInt()
-                                : 0;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().empty()) {
+        return true;
+    }
+    const unsigned result = reply.arguments().front().toUInt();
     if (result != primaryOwner && result != alreadyOwner) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "platform/linux/gio_desktop_entries.h"
 
 #include <dirent.h>
-#include <gio/gdesktopappinfo.h>
+#include <glib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,35 +20,43 @@ constexpr std::string_view suffix = ".desktop";
 // Changes this close to now may share their time stamp with a change still to come.
 constexpr std::int64_t settleSeconds = 2;
 
-template <class T>
 struct GFree {
-    void operator()(T* pointer) const { g_free(pointer); }
+    void operator()(gpointer pointer) const { g_free(pointer); }
 };
-using GString = std::unique_ptr<char, GFree<char>>;
+using GText = std::unique_ptr<char, GFree>;
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
+struct KeyFileFree {
+    void operator()(GKeyFile* keys) const { g_key_file_free(keys); }
 };
 
-std::string text(const char* value) {
-    return value == nullptr ? std::string() : std::string(value);
+std::string text(GText value) {
+    return value == nullptr ? std::string() : std::string(value.get());
 }
 
-std::string text(GString value) {
-    return text(value.get());
+std::string value(GKeyFile* keys, const char* key) {
+    return text(GText(g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, key, nullptr)));
 }
 
-// The base name of the program an Exec line runs. GIO's own executable keeps the quotes of a
-// quoted program, so the line is split with GLib's shell-quoting rules, which Exec follows.
-std::string programName(const std::string& exec) {
+std::string localized(GKeyFile* keys, const char* key) {
+    return text(
+        GText(g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP, key, nullptr, nullptr)));
+}
+
+bool installed(const std::string& program) {
+    return GText(g_find_program_in_path(program.c_str())) != nullptr;
+}
+
+// The program an Exec line runs, split with GLib's shell-quoting rules, which Exec follows;
+// nothing when the line does not split.
+std::optional<std::string> execProgram(const std::string& exec) {
     int count = 0;
     char** words = nullptr;
-    if (exec.empty() || !g_shell_parse_argv(exec.c_str(), &count, &words, nullptr)) {
-        return {};
+    if (!g_shell_parse_argv(exec.c_str(), &count, &words, nullptr)) {
+        return std::nullopt;
     }
-    std::string name = count > 0 ? std::filesystem::path(words[0]).filename().string() : "";
+    std::string program = count > 0 ? words[0] : "";
     g_strfreev(words);
-    return name;
+    return program;
 }
 
 }  // namespace
@@ -88,26 +96,48 @@ std::optional<GioDesktopEntries::Stamp> GioDesktopEntries::stampOf(
                  status.st_mtim.tv_nsec};
 }
 
+// GKeyFile with the rules by which GIO's GDesktopAppInfo accepts an entry (a [Desktop Entry]
+// group first, Type=Application, TryExec and Exec programs installed), at half GDesktopAppInfo's
+// cost: it also reads and splits the fields that listing never needs. Launching still goes
+// through GDesktopAppInfo.
 std::optional<DesktopEntry> GioDesktopEntries::parse(const std::filesystem::path& path,
                                                      std::string_view fileName) {
-    std::unique_ptr<GDesktopAppInfo, GObjectUnref> info(
-        g_desktop_app_info_new_from_filename(path.c_str()));
-    if (info == nullptr || g_desktop_app_info_get_is_hidden(info.get())) {
+    const std::unique_ptr<GKeyFile, KeyFileFree> owned(g_key_file_new());
+    GKeyFile* keys = owned.get();
+    if (!g_key_file_load_from_file(keys, path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        return std::nullopt;
+    }
+    if (const GText start(g_key_file_get_start_group(keys));
+        start == nullptr || std::string_view(start.get()) != G_KEY_FILE_DESKTOP_GROUP) {
+        return std::nullopt;
+    }
+    if (value(keys, G_KEY_FILE_DESKTOP_KEY_TYPE) != G_KEY_FILE_DESKTOP_TYPE_APPLICATION ||
+        g_key_file_get_boolean(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN,
+                               nullptr)) {
         return std::nullopt;
     }
     DesktopEntry entry;
+    entry.tryExec = value(keys, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC);
+    if (!entry.tryExec.empty() && !installed(entry.tryExec)) {
+        return std::nullopt;
+    }
+    if (const std::string exec = value(keys, G_KEY_FILE_DESKTOP_KEY_EXEC); !exec.empty()) {
+        const auto program = execProgram(exec);
+        if (!program || !installed(*program)) {
+            return std::nullopt;
+        }
+        entry.executable = std::filesystem::path(*program).filename().string();
+    }
     entry.id = std::string(fileName.substr(0, fileName.size() - suffix.size()));
     entry.path = path.string();
-    entry.name = text(GString(g_desktop_app_info_get_locale_string(info.get(), "Name")));
+    entry.name = localized(keys, G_KEY_FILE_DESKTOP_KEY_NAME);
     if (entry.name.empty()) {
         entry.name = entry.id;
     }
-    entry.icon = text(GString(g_desktop_app_info_get_string(info.get(), "Icon")));
-    entry.startupWmClass = text(g_desktop_app_info_get_startup_wm_class(info.get()));
-    entry.executable =
-        programName(text(GString(g_desktop_app_info_get_string(info.get(), "Exec"))));
-    entry.tryExec = text(GString(g_desktop_app_info_get_string(info.get(), "TryExec")));
-    entry.noDisplay = g_desktop_app_info_get_nodisplay(info.get());
+    entry.icon = localized(keys, G_KEY_FILE_DESKTOP_KEY_ICON);
+    entry.startupWmClass = value(keys, G_KEY_FILE_DESKTOP_KEY_STARTUP_WM_CLASS);
+    entry.noDisplay = g_key_file_get_boolean(keys, G_KEY_FILE_DESKTOP_GROUP,
+                                             G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, nullptr);
     return entry;
 }
 

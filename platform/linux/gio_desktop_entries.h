@@ -21,15 +21,15 @@ std::vector<std::filesystem::path> applicationFolders(const std::filesystem::pat
 // $HOME/.local/share.
 std::filesystem::path sessionDataHome();
 
-// The desktop entries of a list of folders, parsed with GIO's GDesktopAppInfo (the reference
-// reader of the desktop-entry rules). A folder is listed again only when its modification time
+// The desktop entries of a list of folders, read with GLib's key-file reader and accepted by the
+// rules of GIO's GDesktopAppInfo. A folder is listed again only when its modification time
 // changes, and a file is parsed again only when its own stamp changes. A change made within the
 // same clock tick as the last look could carry an unchanged time, so a folder or file changed in
 // the last two seconds is looked at again at the next refresh. A file edited in place, without
 // being replaced, is seen at the next change of its folder.
 //
-// GIO leaves out entries whose TryExec or Exec program is not installed; such a file still shadows
-// later ones with its ID.
+// As in GIO, entries whose TryExec or Exec program is not installed are left out; such a file
+// still shadows later ones with its ID.
 class GioDesktopEntries final : public DesktopEntries {
   public:
     explicit GioDesktopEntries(std::vector<std::filesystem::path> folders);

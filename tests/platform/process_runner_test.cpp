@@ -25,6 +25,10 @@ struct RunCase {
     ProcessOutcome expected;
 };
 
+void PrintTo(const RunCase& run, std::ostream* out) {
+    *out << run.what;
+}
+
 class ProcessRunnerCases : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ProcessRunnerCases, GivesStatusAndStandardOutput) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,10 @@ struct UrlCase {
     std::string text;
     std::optional<ParsedUrl> expected;
 };
+
+void PrintTo(const UrlCase& url, std::ostream* out) {
+    *out << '"' << url.text << '"';
+}
 
 class QtUrlParserCases : public ::testing::TestWithParam<UrlCase> {};
 

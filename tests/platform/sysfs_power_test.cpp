@@ -26,6 +26,10 @@ struct PowerCase {
     std::optional<BatteryCapacity> expected;
 };
 
+void PrintTo(const PowerCase& tree, std::ostream* out) {
+    *out << tree.what;
+}
+
 class SysfsPowerCases : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(SysfsPowerCases, ReadsTheFirstBattery) {
