@@ -18,6 +18,8 @@ FloatingPanel::FloatingPanel()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The shell sets the bar's size; the content's own minimum must not widen a side bar.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     resize(850, 62);
     winId();  // create the native window now, so it is a dock window before it is first mapped
 }

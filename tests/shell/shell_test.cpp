@@ -1,0 +1,323 @@
+// The real orvane and pivlo programs in the shared test desktop (Xvfb 1440x900, openbox, a
+// private session bus): the bar's window, the window keeper, Pivlo and the quit paths.
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QProcess>
+#include <QThread>
+#include <memory>
+
+#include "tests/platform/desktop_session.h"
+#include "tests/platform/x11_test_support.h"
+#include "tests/shell/orvane_process.h"
+
+namespace orvane::testing {
+namespace {
+
+struct Frame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Frame& f) {
+    return out << f.x << "," << f.y << " " << f.width << "x" << f.height;
+}
+
+// The client area of a window in root coordinates.
+std::optional<Frame> clientFrame(const X11Probe& probe, xcb_window_t window) {
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    if (!geometry)
+        return std::nullopt;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, probe.root(), 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!origin)
+        return std::nullopt;
+    return Frame{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+}
+
+// The frame with the window manager's decorations.
+std::optional<Frame> outerFrame(const X11Probe& probe, xcb_window_t window) {
+    auto frame = clientFrame(probe, window);
+    const auto extents = probe.items(window, "_NET_FRAME_EXTENTS");
+    if (!frame || extents.size() != 4)
+        return frame;
+    return Frame{frame->x - static_cast<int>(extents[0]), frame->y - static_cast<int>(extents[2]),
+                 frame->width + static_cast<int>(extents[0] + extents[1]),
+                 frame->height + static_cast<int>(extents[2] + extents[3])};
+}
+
+bool contains(const std::vector<std::uint32_t>& items, std::uint32_t value) {
+    return std::find(items.begin(), items.end(), value) != items.end();
+}
+
+bool isDock(const X11Probe& probe, xcb_window_t window) {
+    return contains(probe.items(window, "_NET_WM_WINDOW_TYPE"),
+                    probe.atom("_NET_WM_WINDOW_TYPE_DOCK"));
+}
+
+std::vector<xcb_window_t> windowsOf(const X11Probe& probe, std::int64_t pid) {
+    std::vector<xcb_window_t> found;
+    for (const auto window : probe.items(probe.root(), "_NET_CLIENT_LIST")) {
+        const auto owner = probe.items(window, "_NET_WM_PID");
+        if (!owner.empty() && owner[0] == pid)
+            found.push_back(window);
+    }
+    return found;
+}
+
+std::optional<xcb_window_t> barOf(const X11Probe& probe, const OrvaneProcess& orvane) {
+    std::optional<xcb_window_t> bar;
+    eventually([&] {
+        for (const auto window : windowsOf(probe, orvane.processId())) {
+            if (isDock(probe, window))
+                bar = window;
+        }
+        return bar.has_value();
+    });
+    return bar;
+}
+
+std::string windowName(const X11Probe& probe, xcb_window_t window) {
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, window, probe.atom("_NET_WM_NAME"),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+std::vector<xcb_window_t> windowsNamed(const X11Probe& probe, std::int64_t pid,
+                                       const std::string& name) {
+    std::vector<xcb_window_t> found;
+    for (const auto window : windowsOf(probe, pid)) {
+        if (windowName(probe, window) == name)
+            found.push_back(window);
+    }
+    return found;
+}
+
+class ShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ORVANE_REQUIRE_DESKTOP();
+        probe = std::make_unique<X11Probe>();
+    }
+
+    std::unique_ptr<X11Probe> probe;
+};
+
+struct EdgeCase {
+    const char* edge;
+    Frame expected;  // on the test desktop's 1440x900 screen without panels
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.edge;
+}
+
+class BarEdgeTest : public ShellTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(BarEdgeTest, TheBarIsADockWindowAlongItsEdge) {
+    OrvaneProcess orvane;
+    OrvaneState state;
+    state.edge = GetParam().edge;
+    orvane.writeState(state);
+    ASSERT_TRUE(orvane.start());
+    const auto bar = barOf(*probe, orvane);
+    ASSERT_TRUE(bar) << "no dock window of orvane appeared";
+
+    std::optional<Frame> frame;
+    EXPECT_TRUE(eventually([&] {
+        return (frame = clientFrame(*probe, *bar)) == GetParam().expected;
+    })) << (frame ? ::testing::PrintToString(*frame) : "no frame");
+    EXPECT_EQ(probe->items(*bar, "_NET_WM_DESKTOP"), std::vector<std::uint32_t>{0xFFFFFFFF});
+    const auto states = probe->items(*bar, "_NET_WM_STATE");
+    EXPECT_TRUE(contains(states, probe->atom("_NET_WM_STATE_ABOVE")));
+    EXPECT_TRUE(contains(states, probe->atom("_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BarEdgeTest,
+                         ::testing::Values(EdgeCase{"Bottom", {0, 846, 1440, 54}},
+                                           EdgeCase{"Top", {0, 0, 1440, 54}},
+                                           EdgeCase{"Left", {0, 0, 54, 900}},
+                                           EdgeCase{"Right", {1386, 0, 54, 900}},
+                                           EdgeCase{"left", {0, 846, 1440, 54}}),
+                         [](const auto& info) {
+                             return std::string(info.param.edge) == "left"
+                                        ? std::string("LowerCaseLeft")
+                                        : std::string(info.param.edge);
+                         });
+
+// Puts an xterm's frame so that its bottom reaches 40 points under a bottom bar.
+class KeeperTest : public ShellTest {
+  protected:
+    void startOrvane(bool guard) {
+        OrvaneState state;
+        if (!guard)
+            state.windowGuard = false;
+        orvane.writeState(state);
+        ASSERT_TRUE(orvane.start());
+        ASSERT_TRUE(barOf(*probe, orvane));
+    }
+
+    xcb_window_t openXterm() {
+        const auto window = xterm.window(*probe);
+        EXPECT_NE(window, 0u);
+        xdotool({"windowactivate", "--sync", QString::number(window)});
+        return window;
+    }
+
+    // Moves the window so that its frame ends 40 points below the top of the bar. The keeper
+    // may move it back before it is seen there, so only the request is checked.
+    void pushUnderTheBar(xcb_window_t window) {
+        const auto frame = outerFrame(*probe, window);
+        ASSERT_TRUE(frame);
+        ASSERT_TRUE(xdotool({"windowmove", QString::number(window), "100",
+                             QString::number(846 + 40 - frame->height)}));
+    }
+
+    bool clearOfTheBar(xcb_window_t window) {
+        const auto frame = outerFrame(*probe, window);
+        return frame && frame->y + frame->height <= 846;
+    }
+
+    // True when the window stays under the bar for the whole time.
+    bool staysUnderTheBar(xcb_window_t window, int milliseconds) {
+        return !eventually([&] { return clearOfTheBar(window); }, milliseconds);
+    }
+
+    OrvaneProcess orvane;
+    Xterm xterm{{"-geometry", "80x24+100+100"}};
+};
+
+TEST_F(KeeperTest, AWindowUnderTheBarMovesOutOnlyAfterTheButtonIsReleased) {
+    startOrvane(true);
+    const auto window = openXterm();
+    // The press lands on the xterm: a press on the desktop would take the focus from it.
+    ASSERT_TRUE(xdotool({"mousemove", "300", "200"}));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    pushUnderTheBar(window);
+    EXPECT_TRUE(staysUnderTheBar(window, 1500)) << "moved while the button was held";
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    EXPECT_TRUE(eventually([&] { return clearOfTheBar(window); }, 1000));
+    const auto frame = outerFrame(*probe, window);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->x, 100) << "only the smallest move, along one axis";
+}
+
+TEST_F(KeeperTest, FullScreenAndMinimisedWindowsAreLeftAlone) {
+    startOrvane(true);
+    const auto window = openXterm();
+    pushUnderTheBar(window);
+    ASSERT_TRUE(eventually([&] { return clearOfTheBar(window); }, 1500));
+
+    probe->changeState(window, true, "_NET_WM_STATE_FULLSCREEN");
+    ASSERT_TRUE(eventually([&] {
+        const auto frame = clientFrame(*probe, window);
+        return frame && frame->height == 900;
+    }));
+    EXPECT_TRUE(staysUnderTheBar(window, 1500));
+    probe->changeState(window, false, "_NET_WM_STATE_FULLSCREEN");
+
+    pushUnderTheBar(window);
+    ASSERT_TRUE(eventually([&] { return clearOfTheBar(window); }, 1500));
+    pushUnderTheBar(window);  // it is corrected again at once; minimise it right after
+    xdotool({"windowminimize", QString::number(window)});
+    const auto before = outerFrame(*probe, window);
+    QThread::msleep(1500);
+    EXPECT_EQ(outerFrame(*probe, window), before);
+}
+
+TEST_F(KeeperTest, WithTheGuardOffNothingMoves) {
+    startOrvane(false);
+    const auto window = openXterm();
+    pushUnderTheBar(window);
+    ASSERT_TRUE(eventually([&] { return !clearOfTheBar(window); }));
+    EXPECT_TRUE(staysUnderTheBar(window, 1500));
+}
+
+int runPivlo(QStringList extraEnvironment = {}) {
+    QProcess pivlo;
+    pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
+    pivlo.setStandardOutputFile(QProcess::nullDevice());
+    pivlo.setStandardErrorFile(QProcess::nullDevice());
+    pivlo.start();
+    if (!pivlo.waitForFinished(10'000)) {
+        pivlo.kill();
+        return -1;
+    }
+    return pivlo.exitStatus() == QProcess::NormalExit ? pivlo.exitCode() : -1;
+}
+
+TEST_F(ShellTest, PivloBringsTheOnePlannerWindowForward) {
+    OrvaneProcess orvane;
+    ASSERT_TRUE(orvane.start());
+    ASSERT_TRUE(barOf(*probe, orvane));
+    for (int launch = 0; launch < 2; ++launch) {
+        EXPECT_EQ(runPivlo(), 0);
+        EXPECT_TRUE(eventually([&] {
+            const auto planners = windowsNamed(*probe, orvane.processId(), "Pivlo");
+            return planners.size() == 1 && probe->activeWindow() == planners[0];
+        })) << "launch "
+            << launch;
+        // Something else takes the front before the second launch.
+        if (launch == 0) {
+            Xterm other;
+            const auto window = other.window(*probe);
+            xdotool({"windowactivate", "--sync", QString::number(window)});
+        }
+    }
+    EXPECT_EQ(windowsNamed(*probe, orvane.processId(), "Pivlo").size(), 1u);
+}
+
+TEST_F(ShellTest, PivloWithoutOrvaneExplainsAndExits) {
+    QProcess pivlo;
+    pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
+    pivlo.setStandardOutputFile(QProcess::nullDevice());
+    pivlo.setStandardErrorFile(QProcess::nullDevice());
+    pivlo.start();
+    ASSERT_TRUE(pivlo.waitForStarted());
+    std::vector<xcb_window_t> alerts;
+    ASSERT_TRUE(eventually(
+        [&] { return !(alerts = windowsNamed(*probe, pivlo.processId(), "Pivlo")).empty(); }));
+    EXPECT_TRUE(pivlo.state() == QProcess::Running) << "the alert waits for the user";
+    xdotool({"windowactivate", "--sync", QString::number(alerts[0])});
+    xdotool({"key", "--window", QString::number(alerts[0]), "Return"});
+    ASSERT_TRUE(pivlo.waitForFinished(5000));
+    EXPECT_EQ(pivlo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(pivlo.exitCode(), 0);
+}
+
+TEST_F(ShellTest, ASecondStartOpensTheSettingsOfTheFirstAndLeaves) {
+    OrvaneProcess first;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(barOf(*probe, first));
+    OrvaneProcess second;
+    ASSERT_TRUE(second.start());
+    EXPECT_TRUE(second.waitForExit(5000));
+    EXPECT_EQ(second.terminate(), 0);
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(eventually([&] {
+        for (const auto window : windowsNamed(*probe, first.processId(), "Orvane")) {
+            if (!isDock(*probe, window)) return probe->activeWindow() == window;
+        }
+        return false;
+    })) << "the running Orvane shows its settings window";
+}
+
+}  // namespace
+}  // namespace orvane::testing
