@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
+#include <optional>
 
 #include "tests/platform/desktop_session.h"
 #include "tests/platform/x11_test_support.h"
@@ -56,6 +65,76 @@ TEST(X11Input, ButtonsFollowThePointer) {
     EXPECT_FALSE(input.mouseButtons().left);
     ASSERT_TRUE(xdotool({"mouseup", "3"}));
     EXPECT_TRUE(eventually([&] { return !input.mouseButtons().right; }));
+}
+
+// Mutter's idle monitor, answering a fixed idle time.
+class FixedIdleMonitor final : public QDBusVirtualObject {
+  public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1String("GetIdletime"))
+            return false;
+        connection.send(message.createReply(QVariant::fromValue(qulonglong{42'000})));
+        return true;
+    }
+};
+
+// Run by IdleTimeComesFromTheBusUnderWayland in a process of its own: a service on another
+// connection of the same process would not answer a blocking call in time.
+TEST(X11InputHelper, DISABLED_ServesMutterIdleTime) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    FixedIdleMonitor monitor;
+    ASSERT_TRUE(
+        bus.registerVirtualObject(QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), &monitor));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.gnome.Mutter.IdleMonitor")));
+    std::printf("serving\n");
+    std::fflush(stdout);
+    eventually([] { return false; }, 30'000);
+}
+
+// Sets an environment variable for the length of a test.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name),
+          old_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
+        qputenv(name, value);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() {
+        if (old_)
+            qputenv(name_, *old_);
+        else
+            qunsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+TEST(X11Input, IdleTimeComesFromTheBusUnderWayland) {
+    ORVANE_REQUIRE_DESKTOP();
+    const ScopedVariable wayland("XDG_SESSION_TYPE", "wayland");
+    ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
+    ASSERT_TRUE(xdotool({"mousemove", "1310", "860"}));
+    // Without an idle monitor on the bus, the X server's idle time still serves.
+    EXPECT_LT(X11Input().secondsSinceLastInput(), 5.0);
+
+    QProcess helper;
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=X11InputHelper.DISABLED_ServesMutterIdleTime")});
+    ASSERT_TRUE(eventually([&] {
+        helper.waitForReadyRead(10);
+        return helper.readAllStandardOutput().contains("serving") ||
+               helper.state() == QProcess::NotRunning;
+    }));
+    ASSERT_EQ(helper.state(), QProcess::Running);
+    EXPECT_DOUBLE_EQ(X11Input().secondsSinceLastInput(), 42.0);
+    helper.kill();
+    helper.waitForFinished();
 }
 
 }  // namespace
