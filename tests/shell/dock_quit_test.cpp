@@ -1,0 +1,110 @@
+// Every way out of Orvane puts the desktop's dock back, shown against Xfce's real settings
+// daemon on the test desktop's bus.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <fstream>
+
+#include "tests/platform/desktop_session.h"
+#include "tests/platform/x11_test_support.h"
+#include "tests/shell/orvane_process.h"
+#include "tests/shell/shell_support.h"
+
+namespace orvane::testing {
+namespace {
+
+constexpr const char* behaviour = "/panels/panel-2/autohide-behavior";
+
+std::optional<std::string> xfconf(const QStringList& arguments) {
+    QProcess query;
+    query.start("/usr/bin/xfconf-query", QStringList{"-c", "xfce4-panel"} + arguments);
+    if (!query.waitForFinished(10'000) || query.exitCode() != 0)
+        return std::nullopt;
+    return query.readAllStandardOutput().trimmed().toStdString();
+}
+
+class DockQuitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ORVANE_REQUIRE_DESKTOP();
+        if (!std::filesystem::exists("/usr/bin/xfconf-query"))
+            GTEST_SKIP() << "xfconf is missing";
+        probe = std::make_unique<X11Probe>();
+        // A top panel and a bottom dock that never hides.
+        xfconf({"-p", "/panels", "-r", "-R"});
+        xfconf({"-p", "/panels", "-n", "-a", "-t", "int", "-s", "1", "-t", "int", "-s", "2"});
+        xfconf({"-p", "/panels/panel-1/position", "-n", "-t", "string", "-s", "p=6;x=0;y=0"});
+        xfconf({"-p", "/panels/panel-2/position", "-n", "-t", "string", "-s", "p=10;x=0;y=0"});
+        xfconf({"-p", behaviour, "-n", "-t", "uint", "-s", "0"});
+    }
+
+    void TearDown() override { xfconf({"-p", "/panels", "-r", "-R"}); }
+
+    bool start(OrvaneProcess& orvane) {
+        QProcessEnvironment extra;
+        extra.insert("XDG_CURRENT_DESKTOP", "XFCE");
+        if (!orvane.start(extra))
+            return false;
+        // The dock is hidden before the bar is shown.
+        return eventually([&] {
+            return !windowsNamed(*probe, orvane.processId(), "Orvane").empty() &&
+                   xfconf({"-p", behaviour}) == "2";
+        });
+    }
+
+    static bool sessionClosed(const OrvaneProcess& orvane) {
+        std::ifstream settings(orvane.settingsFile());
+        const std::string content((std::istreambuf_iterator<char>(settings)), {});
+        return content.find("dockSessionActive") == std::string::npos &&
+               content.find("originalDockAutoHide") == std::string::npos;
+    }
+
+    std::unique_ptr<X11Probe> probe;
+};
+
+TEST_F(DockQuitTest, TerminationSignalRestoresTheDock) {
+    OrvaneProcess orvane;
+    ASSERT_TRUE(start(orvane));
+    EXPECT_EQ(orvane.terminate(), 0);
+    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_TRUE(sessionClosed(orvane));
+}
+
+TEST_F(DockQuitTest, ControlQRestoresTheDock) {
+    OrvaneProcess orvane;
+    ASSERT_TRUE(start(orvane));
+    // The shortcut works in any of Orvane's windows; a second start opens the settings window.
+    OrvaneProcess second;
+    ASSERT_TRUE(second.start());
+    second.waitForExit();
+    std::vector<xcb_window_t> settings;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto window : windowsNamed(*probe, orvane.processId(), "Orvane")) {
+            if (probe->activeWindow() == window)
+                settings = {window};
+        }
+        return !settings.empty();
+    }));
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(orvane.waitForExit());
+    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_TRUE(sessionClosed(orvane));
+}
+
+TEST_F(DockQuitTest, AfterACrashTheNextRunRestoresTheOriginalSetting) {
+    OrvaneProcess orvane;
+    ASSERT_TRUE(start(orvane));
+    orvane.kill();
+    EXPECT_EQ(xfconf({"-p", behaviour}), "2") << "a killed run cannot restore";
+    EXPECT_FALSE(sessionClosed(orvane)) << "the marker survives the crash";
+
+    // The same home again: the next run finds the marker and keeps the first original.
+    ASSERT_TRUE(start(orvane));
+    EXPECT_EQ(orvane.terminate(), 0);
+    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_TRUE(sessionClosed(orvane));
+}
+
+}  // namespace
+}  // namespace orvane::testing
