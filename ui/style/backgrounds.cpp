@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 #include "core/store.h"
@@ -16,6 +17,9 @@ namespace {
 // The frosted view: how far the material smears what lies behind, and its grain.
 constexpr double frostSigma = 22;
 constexpr double frostGrain = 0.04;
+// The faces kept for the cards over one background: a screenful of cards and then some.
+constexpr std::size_t faceLimit = 24;
+
 // Below one step of 8-bit colour on average: breaks up the gradients' bands and nothing more.
 constexpr double ditherGrain = 0.012;
 
@@ -61,6 +65,7 @@ const QPixmap& Backdrop::background() {
                      QBrush(style::grainTile(128, ditherGrain)));
     ++renders_;
     frosted_ = QPixmap();
+    faces_.clear();
     return background_;
 }
 
@@ -79,9 +84,33 @@ const QPixmap& Backdrop::frosted() {
     return frosted_;
 }
 
+const QPixmap& Backdrop::face(const FaceKey& key, const std::function<void(QPainter&)>& draw) {
+    frosted();
+    const qreal ratio = devicePixelRatioF();
+    for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+        if (it->first == key && it->second.devicePixelRatio() == ratio) {
+            std::rotate(it, it + 1, faces_.end());
+            return faces_.back().second;
+        }
+    }
+    if (faces_.size() >= faceLimit)
+        faces_.erase(faces_.begin());
+    QPixmap face((QSizeF(key.size) * ratio).toSize());
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    {
+        QPainter painter(&face);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+    }
+    faces_.emplace_back(key, std::move(face));
+    return faces_.back().second;
+}
+
 void Backdrop::invalidate() {
     background_ = QPixmap();
     frosted_ = QPixmap();
+    faces_.clear();
     update();
 }
 
@@ -115,22 +144,24 @@ void OrvaneBackground::renderLayers(QPainter& painter, const QSizeF& size) const
     // The orb: a 220-point disc blurred with radius 65, drawn apart and laid on top.
     constexpr double diameter = 220;
     constexpr double blur = 65;
+    constexpr double side = diameter + 6 * blur;
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const double margin = blur * 3;
-    const double side = diameter + 2 * margin;
-    QImage orb(QSizeF(side * ratio, side * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    orb.setDevicePixelRatio(ratio);
-    orb.fill(Qt::transparent);
-    {
-        QPainter disc(&orb);
-        disc.setRenderHint(QPainter::Antialiasing);
-        disc.setPen(Qt::NoPen);
-        disc.setBrush(style::withAlpha(purple, 0.35));
-        disc.drawEllipse(QRectF(margin, margin, diameter, diameter));
+    if (orb_.isNull() || orb_.devicePixelRatio() != ratio) {
+        QImage orb(QSizeF(side * ratio, side * ratio).toSize(),
+                   QImage::Format_ARGB32_Premultiplied);
+        orb.setDevicePixelRatio(ratio);
+        orb.fill(Qt::transparent);
+        {
+            QPainter disc(&orb);
+            disc.setRenderHint(QPainter::Antialiasing);
+            disc.setPen(Qt::NoPen);
+            disc.setBrush(style::withAlpha(purple, 0.35));
+            disc.drawEllipse(QRectF(3 * blur, 3 * blur, diameter, diameter));
+        }
+        orb_ = style::gaussianBlur(orb, blur * ratio);
     }
-    orb = style::gaussianBlur(orb, blur * ratio);
     const QPointF orbCentre = centre + QPointF(190, -130);
-    painter.drawImage(QRectF(orbCentre - QPointF(side / 2, side / 2), QSizeF(side, side)), orb);
+    painter.drawImage(QRectF(orbCentre - QPointF(side / 2, side / 2), QSizeF(side, side)), orb_);
 
     const QPointF ringCentre = centre + QPointF(280, -160);
     ring(painter, ringCentre, 370, QColor::fromRgbF(1, 1, 1, 0.09f));

@@ -2,6 +2,9 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/observable.h"
 #include "core/records.h"
@@ -26,6 +29,18 @@ class Backdrop : public QWidget {
     // How often the layers were rendered; tests use it to see that nothing is re-rendered.
     int renderCount() const { return renders_; }
 
+    // A card's face over this background, drawn through `draw` the first time it is asked for
+    // and kept, with the faces of the other cards of the window, until the background changes.
+    // Cards of a list look alike, and a scrolled-away card's face is the first to go, so the
+    // memory stays bounded however long the list.
+    struct FaceKey {
+        QSize size;
+        QPoint offset;
+        bool light = false;
+        bool operator==(const FaceKey&) const = default;
+    };
+    const QPixmap& face(const FaceKey& key, const std::function<void(QPainter&)>& draw);
+
   protected:
     // Paints the layers, back to front, into a surface of the given size in points.
     virtual void renderLayers(QPainter& painter, const QSizeF& size) const = 0;
@@ -41,6 +56,7 @@ class Backdrop : public QWidget {
     QPixmap background_;
     QPixmap frosted_;
     int renders_ = 0;
+    std::vector<std::pair<FaceKey, QPixmap>> faces_;  // the most recently used last
 };
 
 // The fixed background of the planner and the reminder alert: ink, two coloured glows in the
@@ -53,6 +69,10 @@ class OrvaneBackground : public Backdrop {
 
   protected:
     void renderLayers(QPainter& painter, const QSizeF& size) const override;
+
+  private:
+    // The blurred orb looks the same at every window size: blurred once per scale.
+    mutable QImage orb_;
 };
 
 // The themed background of the settings, launcher and command windows: the panel colour with the

@@ -25,35 +25,43 @@ void Glass::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const QRectF area(QPointF(0, 0), QSizeF(event->size()));
     shape_ = style::continuousRect(area, radius);
-    border_ = style::continuousBorder(area, radius, 1);
+    border_ = style::ContinuousOutline(area, radius, 1);
 }
 
 void Glass::paintEvent(QPaintEvent*) {
+    Backdrop* behind = backdrop();
+    const bool light = style::primary(palette()).lightnessF() < 0.5;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool lightScheme = style::primary(palette()).lightnessF() < 0.5;
+    if (!behind) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawFace(painter, nullptr, QPoint(), light);
+        return;
+    }
+    const QPoint offset = mapTo(behind, QPoint(0, 0));
+    const QPixmap& face = behind->face({size(), offset, light}, [&](QPainter& onFace) {
+        drawFace(onFace, behind, offset, light);
+    });
+    painter.drawPixmap(0, 0, face);
+}
 
-    if (Backdrop* behind = backdrop()) {
-        const QPixmap& frosted = behind->frosted();
-        QBrush view(frosted);
-        const QPoint offset = mapTo(behind, QPoint(0, 0));
+void Glass::drawFace(QPainter& painter, Backdrop* behind, QPoint offset, bool light) {
+    if (behind) {
+        QBrush view(behind->frosted());
         view.setTransform(QTransform::fromTranslate(-offset.x(), -offset.y()));
         painter.fillPath(shape_, view);
         // The veil: a touch of white, a little more at the top, as light catches a pane.
         QLinearGradient veil(0, 0, 0, height());
-        veil.setColorAt(0, QColor::fromRgbF(1, 1, 1, lightScheme ? 0.5f : 0.085f));
-        veil.setColorAt(1, QColor::fromRgbF(1, 1, 1, lightScheme ? 0.38f : 0.045f));
+        veil.setColorAt(0, QColor::fromRgbF(1, 1, 1, light ? 0.5f : 0.085f));
+        veil.setColorAt(1, QColor::fromRgbF(1, 1, 1, light ? 0.38f : 0.045f));
         painter.fillPath(shape_, veil);
     } else {
-        painter.fillPath(shape_, lightScheme ? QColor::fromRgbF(1, 1, 1, 0.55f)
-                                             : QColor::fromRgbF(0.5f, 0.5f, 0.56f, 0.18f));
+        painter.fillPath(shape_, light ? QColor::fromRgbF(1, 1, 1, 0.55f)
+                                       : QColor::fromRgbF(0.5f, 0.5f, 0.56f, 0.18f));
         if (grain_.isNull())
             grain_ = style::grainTile(64, 0.04);
         painter.fillPath(shape_, QBrush(grain_));
     }
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(border_);
+    border_.fill(painter, QColor::fromRgbF(1, 1, 1, 0.12f));
 }
 
 Glass* glass(QWidget* content, QWidget* parent) {

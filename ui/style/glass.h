@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/style/shapes.h"
+
 namespace orvane {
 
 class Backdrop;
@@ -36,9 +38,11 @@ class Glass : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void drawFace(QPainter& painter, Backdrop* behind, QPoint offset, bool light);
+
     QVBoxLayout* column_;
     QPainterPath shape_;
-    QPainterPath border_;
+    style::ContinuousOutline border_;
     QImage grain_;
 };
 

@@ -97,6 +97,38 @@ QPainterPath capsule(const QRectF& rect) {
     return path;
 }
 
+ContinuousOutline::ContinuousOutline(const QRectF& rect, double radius, double width) {
+    if (rect.isEmpty())
+        return;
+    const QPainterPath outer = continuousRect(rect, radius);
+    const QPainterPath inner =
+        continuousRect(rect.adjusted(width, width, -width, -width), std::max(0.0, radius - width));
+    const QPainterPath ring = outer.subtracted(inner);
+    // Each corner square ends on a whole point past the curve, where the ring is straight.
+    const double side = std::min(
+        std::ceil(std::min(radius * cornerExtent, std::min(rect.width(), rect.height()) / 2)),
+        std::floor(std::min(rect.width(), rect.height()) / 2));
+    const double l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    QPainterPath squares;
+    squares.addRect(l, t, side, side);
+    squares.addRect(r - side, t, side, side);
+    squares.addRect(l, b - side, side, side);
+    squares.addRect(r - side, b - side, side, side);
+    corners_ = ring.intersected(squares);
+    runs_[0] = QRectF(l + side, t, rect.width() - 2 * side, width);
+    runs_[1] = QRectF(l + side, b - width, rect.width() - 2 * side, width);
+    runs_[2] = QRectF(l, t + side, width, rect.height() - 2 * side);
+    runs_[3] = QRectF(r - width, t + side, width, rect.height() - 2 * side);
+}
+
+void ContinuousOutline::fill(QPainter& painter, const QBrush& brush) const {
+    painter.fillPath(corners_, brush);
+    for (const QRectF& run : runs_) {
+        if (!run.isEmpty())
+            painter.fillRect(run, brush);
+    }
+}
+
 QImage gaussianBlur(const QImage& image, double sigma) {
     if (image.isNull() || sigma < 0.5)
         return image;

@@ -17,6 +17,22 @@ QPainterPath continuousBorder(const QRectF& rect, double radius, double lineWidt
 
 QPainterPath capsule(const QRectF& rect);
 
+// The outline of a continuous rectangle as a fill, cut into its four curved corners and four
+// straight runs. A thin antialiased stroke costs Qt as much as filling the whole shape; the runs
+// are plain rectangles, so drawing the outline costs little more than its corners.
+class ContinuousOutline {
+  public:
+    ContinuousOutline() = default;
+    // An outline of the given width inside the rectangle, which should lie on whole points.
+    ContinuousOutline(const QRectF& rect, double radius, double width);
+
+    void fill(QPainter& painter, const QBrush& brush) const;
+
+  private:
+    QPainterPath corners_;
+    QRectF runs_[4];
+};
+
 // A Gaussian blur with the given standard deviation in device pixels, edges clamped. Large radii
 // are blurred at a reduced resolution and scaled back, which looks the same and costs a fraction.
 QImage gaussianBlur(const QImage& image, double sigma);
