@@ -125,7 +125,7 @@ void roundTrip(benchmark::State& state, Desktop*) {
 void blockingRoundTrip(benchmark::State& state, Desktop* desktop) {
     for (auto _ : state)
         std::free(xcb_get_input_focus_reply(desktop->connection,
-                                       xcb_get_input_focus(desktop->connection), nullptr));
+                                            xcb_get_input_focus(desktop->connection), nullptr));
 }
 
 void firstBuild(benchmark::State& state, Desktop* desktop) {
