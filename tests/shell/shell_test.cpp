@@ -202,9 +202,13 @@ TEST_F(ShellTest, PivloWithoutOrvaneExplainsAndExits) {
     ASSERT_TRUE(eventually(
         [&] { return !(alerts = windowsNamed(*probe, pivlo.processId(), "Pivlo")).empty(); }));
     EXPECT_TRUE(pivlo.state() == QProcess::Running) << "the alert waits for the user";
-    xdotool({"windowactivate", "--sync", QString::number(alerts[0])});
-    xdotool({"key", "--window", QString::number(alerts[0]), "Return"});
-    ASSERT_TRUE(pivlo.waitForFinished(5000));
+    // Return answers the alert once it has the focus; a busy machine may map it before that.
+    for (int attempt = 0; attempt < 5 && pivlo.state() == QProcess::Running; ++attempt) {
+        xdotool({"windowactivate", "--sync", QString::number(alerts[0])});
+        xdotool({"key", "Return"});
+        pivlo.waitForFinished(1000);
+    }
+    ASSERT_EQ(pivlo.state(), QProcess::NotRunning);
     EXPECT_EQ(pivlo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(pivlo.exitCode(), 0);
 }
