@@ -1,0 +1,244 @@
+#include "ui/bar/bar.h"
+
+#include <QPainter>
+
+#include "core/store.h"
+#include "features/items.h"
+#include "features/pets.h"
+#include "features/themes.h"
+#include "ui/bar/app_tile.h"
+#include "ui/bar/bar_clock.h"
+#include "ui/bar/bar_items.h"
+#include "ui/bar/bar_look.h"
+#include "ui/bar/bar_menus.h"
+#include "ui/bar/bar_strip.h"
+#include "ui/bar/text_block.h"
+#include "ui/style/colored_popup.h"
+#include "ui/style/colors.h"
+#include "ui/style/symbol_label.h"
+#include "ui/style/typography.h"
+
+namespace orvane {
+namespace {
+
+constexpr double walletMinimumScale = 0.6;
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool isVertical(const std::string& edge) {
+    return edge == "Left" || edge == "Right";
+}
+
+}  // namespace
+
+Bar::Bar(BarServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    // The bar is dark whatever the themes: white text and symbols.
+    setPalette(style::schemePalette(false, themes::defaultAccent, bar::background(1)));
+    OrvaneStore& store = services_.store;
+    const OrvaneState& state = store.state().get();
+    const double size = themes::iconSize(state);
+
+    mainFace_ = bar::symbolFace("safari.fill", size * bar::menuSymbolScale, bar::accent());
+    mainMenu_ = new ColoredPopup(
+        store, mainFace_,
+        [this](QVBoxLayout& column, const ColoredPopup::Close& close) {
+            bar::mainMenuContent(column, close, services_);
+        },
+        this);
+    mainMenu_->setObjectName(QStringLiteral("mainMenu"));
+    mainMenu_->setToolTip(QStringLiteral("Orvane menu"));
+    mainMenu_->setAccessibleName(QStringLiteral("Orvane menu"));
+
+    searchFace_ = bar::symbolFace("magnifyingglass", size * bar::symbolScale);
+    search_ = new bar::FaceButton(searchFace_, this);
+    search_->setObjectName(QStringLiteral("search"));
+    search_->setToolTip(QStringLiteral("Search apps"));
+    search_->setAccessibleName(QStringLiteral("Search apps"));
+    connect(search_, &QAbstractButton::clicked, this, [this] { services_.actions.openLauncher(); });
+
+    for (auto& separator : separators_) {
+        separator = new bar::Separator(this);
+        separator->setObjectName(QStringLiteral("separator"));
+    }
+
+    strip_ = new bar::BarStrip(services_, this);
+    strip_->setObjectName(QStringLiteral("strip"));
+
+    plannerFace_ = new bar::PlannerFace(size * bar::symbolScale);
+    planner_ = new bar::FaceButton(plannerFace_, this);
+    planner_->setObjectName(QStringLiteral("planner"));
+    planner_->setToolTip(QStringLiteral("Pivlo"));
+    planner_->setAccessibleName(QStringLiteral("Pivlo"));
+    connect(planner_, &QAbstractButton::clicked, this,
+            [this] { services_.actions.openPivloSignal(); });
+
+    petFace_ = new EmojiLabel(qt(pets::pet(state).emoji), size * bar::petScale);
+    petFace_->setFixedSize(bar::face, bar::face);
+    petMenu_ = new ColoredPopup(
+        store, petFace_,
+        [this](QVBoxLayout& column, const ColoredPopup::Close& close) {
+            bar::petContent(column, close, services_);
+        },
+        this);
+    petMenu_->setObjectName(QStringLiteral("pet"));
+    petMenu_->setAccessibleName(QStringLiteral("Pet menu"));
+
+    wallet_ = new TextBlock({}, style::monospaced(style::font(style::TextStyle::caption)), this);
+    wallet_->setObjectName(QStringLiteral("wallet"));
+    wallet_->setColor(style::namedColor(style::NamedColor::yellow));
+    wallet_->setMaxLines(1);
+    wallet_->setMinimumScale(walletMinimumScale);
+    wallet_->setAlignment(Qt::AlignCenter);
+    wallet_->setToolTip(QStringLiteral("Coin wallet"));
+    wallet_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    battery_ = new bar::BatteryItem(this);
+    battery_->setObjectName(QStringLiteral("battery"));
+    battery_->hide();
+
+    clock_ = new bar::BarClock(this);
+    clock_->setObjectName(QStringLiteral("clock"));
+
+    for (QWidget* item : items())
+        layout_->addWidget(item);
+    layout_->insertWidget(layout_->indexOf(clock_), battery_);
+
+    followState(state);
+    followNow(store.now().get());
+    stateSubscription_ =
+        store.state().subscribe([this](const OrvaneState& changed) { followState(changed); });
+    nowSubscription_ = store.now().subscribe([this](Instant now) { followNow(now); });
+    runningSubscription_ = store.running().subscribe([this](const auto&) { refreshStrip(); });
+    petMessageSubscription_ = store.petMessage().subscribe([this](const std::string&) {
+        // The reaction shows in the open pet popup.
+        petMenu_->rebuild();
+    });
+}
+
+Bar::~Bar() = default;
+
+std::vector<QWidget*> Bar::items() const {
+    std::vector<QWidget*> shown{mainMenu_,      search_,  separators_[0], strip_,
+                                separators_[1], planner_, petMenu_,       wallet_};
+    if (!battery_->isHidden())
+        shown.push_back(battery_);
+    shown.push_back(clock_);
+    return shown;
+}
+
+QSize Bar::sizeHint() const {
+    const QSize content = layout_->sizeHint();
+    return vertical_ ? QSize(bar::thickness, content.height())
+                     : QSize(content.width(), bar::thickness);
+}
+
+void Bar::followState(const OrvaneState& state) {
+    const bool vertical = isVertical(state.edge);
+    if (!axisShown_ || vertical != vertical_)
+        applyAxis(vertical);
+    if (state.edge != edge_) {
+        edge_ = state.edge;
+        // The checkmark follows the stored text.
+        mainMenu_->rebuild();
+    }
+    const double size = themes::iconSize(state);
+    if (size != iconSize_)
+        applyIconSize(size);
+    const double opacity = themes::barOpacity(state);
+    if (opacity != opacity_) {
+        opacity_ = opacity;
+        update();
+    }
+
+    const QString coins = qt(services_.store.coins());
+    wallet_->setText(coins);
+    wallet_->setAccessibleName(coins);
+
+    const Pet& pet = pets::pet(state);
+    petFace_->setText(qt(pet.emoji));
+    const QString name = qt(pets::name(state, pet));
+    if (name != petName_) {
+        petName_ = name;
+        petMenu_->rebuild();
+    }
+
+    showBattery_ = state.showBattery;
+    refreshBattery();
+    refreshDue();
+    refreshStrip();
+}
+
+void Bar::followNow(Instant now) {
+    clock_->setTime(bar::localTime(now));
+    refreshDue();
+    refreshBattery();
+}
+
+void Bar::applyAxis(bool vertical) {
+    vertical_ = vertical;
+    axisShown_ = true;
+    layout_->setDirection(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    layout_->setSpacing(vertical ? bar::columnSpacing : bar::rowSpacing);
+    layout_->setContentsMargins(vertical ? QMargins(0, bar::endPadding, 0, bar::endPadding)
+                                         : QMargins(bar::endPadding, 0, bar::endPadding, 0));
+    for (bar::Separator* separator : separators_)
+        separator->setVertical(vertical);
+    wallet_->setMaximumWidth(vertical ? bar::BarClock::columnWidth : QWIDGETSIZE_MAX);
+    battery_->setVertical(vertical);
+    clock_->setVertical(vertical);
+    for (int i = 0; i < layout_->count(); ++i) {
+        QWidget* item = layout_->itemAt(i)->widget();
+        if (item == strip_)
+            layout_->setAlignment(item, vertical ? Qt::AlignHCenter : Qt::AlignVCenter);
+        else if (item != nullptr)
+            layout_->setAlignment(item, Qt::AlignCenter);
+    }
+    updateGeometry();
+}
+
+void Bar::applyIconSize(double size) {
+    iconSize_ = size;
+    mainFace_->setPoints(size * bar::menuSymbolScale);
+    searchFace_->setPoints(size * bar::symbolScale);
+    plannerFace_->setPoints(size * bar::symbolScale);
+    petFace_->setPoints(size * bar::petScale);
+}
+
+void Bar::refreshStrip() {
+    const OrvaneState& state = services_.store.state().get();
+    const std::vector<std::string> pins = items::pins(state, services_.opening);
+    strip_->show(
+        bar::stripModel(state, vertical_, iconSize_, pins, services_.store.running().get()));
+}
+
+void Bar::refreshDue() {
+    plannerFace_->setCount(services_.store.dueCount());
+}
+
+void Bar::refreshBattery() {
+    const std::optional<std::string> level =
+        showBattery_ && services_.battery ? services_.battery() : std::nullopt;
+    if (level)
+        battery_->setText(qt(*level));
+    // Absent, it takes no room and leaves no gap: the layout skips hidden items and their spacing.
+    if (battery_->isHidden() == level.has_value())
+        battery_->setVisible(level.has_value());
+}
+
+void Bar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), bar::background(opacity_));
+    QColor border = bar::accent();
+    border.setAlphaF(static_cast<float>(opacity_ * bar::borderOpacity));
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace orvane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+class OrvaneStore;
+
+namespace platform {
+class Applications;
+class Icons;
+class Opening;
+class UrlParser;
+}  // namespace platform
+
+// What the bar asks of the shell: its windows and the way out. The shell implements it; the bar
+// knows nothing else of the shell.
+class BarActions {
+  public:
+    virtual ~BarActions() = default;
+
+    virtual void openLauncher() = 0;
+    virtual void openSettings() = 0;
+    virtual void openPivloSignal() = 0;
+    virtual void openCommandCenter() = 0;
+    // Restores the desktop's dock, then quits through the normal quit path.
+    virtual void restoreAndQuit() = 0;
+};
+
+// Everything the bar reads and calls, all owned by the shell and outliving the bar.
+struct BarServices {
+    OrvaneStore& store;
+    BarActions& actions;
+    platform::Opening& opening;            // opening items, default pins, entry names
+    const platform::UrlParser& urls;       // telling websites from paths
+    platform::Applications& applications;  // activating running apps, their window icons
+    const platform::Icons& icons;
+    // The battery text as the bar shows it ("75%"), read afresh at every call; nothing when the
+    // computer has no readable battery. The shell passes Battery::status over its power source.
+    std::function<std::optional<std::string>()> battery;
+};
+
+}  // namespace orvane
