@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "features/themes.h"
@@ -195,6 +197,68 @@ TEST(GlassCard, ShowsWhatLiesBehindItBlurred) {
     EXPECT_LT(std::abs(white - black), 30) << "not blurred: " << white << " against " << black;
     EXPECT_LT(pixel(image, {110, 90}).lightness(), 5);
     EXPECT_GT(pixel(image, {130, 90}).lightness(), 250);
+}
+
+// Light on the left half, dark on the right: through the glass the edge turns into a ramp that
+// stays where the edge is, however the card is placed and moved.
+class HalfAndHalf : public Backdrop {
+  protected:
+    void renderLayers(QPainter& painter, const QSizeF& size) const override {
+        painter.fillRect(QRectF(QPointF(0, 0), size), Qt::black);
+        painter.fillRect(QRectF(0, 0, size.width() / 2, size.height()), Qt::white);
+    }
+};
+
+TEST(GlassCard, FrostedViewLinesUpWithTheBackgroundWhereverTheCardGoes) {
+    HalfAndHalf backdrop;
+    backdrop.resize(600, 400);
+    auto* card = new Glass(&backdrop);
+    for (const QRect& place :
+         {QRect(200, 50, 200, 100), QRect(150, 230, 300, 120), QRect(201, 51, 200, 100)}) {
+        card->setGeometry(place);
+        const QImage image = render(backdrop);
+        const int y = place.center().y();
+        const int left = pixel(image, QPointF(300 - 40, y)).lightness();
+        const int edge = pixel(image, QPointF(300, y)).lightness();
+        const int right = pixel(image, QPointF(300 + 40, y)).lightness();
+        EXPECT_GT(left, edge + 40);
+        EXPECT_GT(edge, right + 40);
+        EXPECT_NEAR(edge, (left + right) / 2, 25) << "the ramp is off centre: the view is shifted";
+    }
+}
+
+TEST(GlassCard, KeepsABoundedNumberOfFacesHoweverManyCardsAPageHolds) {
+    OrvaneBackground background;
+    background.resize(400, 3000);
+    for (int i = 0; i < 100; ++i) {
+        auto* card = new Glass(&background);
+        card->setGeometry(10, 10 + i * 29, 380, 26);
+    }
+    render(background);
+    EXPECT_GT(background.keptFaces(), 0u);
+    EXPECT_LE(background.keptFaces(), 24u);
+}
+
+TEST(GlassCard, FrostsThroughAScrollAreaThatLetsTheBackgroundShow) {
+    HalfAndHalf backdrop;
+    backdrop.resize(600, 400);
+    auto* area = new QScrollArea(&backdrop);
+    area->setGeometry(0, 0, 600, 400);
+    auto* page = new QWidget;
+    page->resize(600, 1000);
+    auto* card = new Glass(page);
+    card->setGeometry(200, 300, 200, 100);
+    area->setWidget(page);
+    style::seeThrough(*area);
+    area->verticalScrollBar()->setValue(250);
+    const QImage image = render(backdrop);
+    const QPoint cardTop = card->mapTo(&backdrop, QPoint(0, 0));
+    ASSERT_EQ(cardTop.y(), 50);
+    const int y = cardTop.y() + 50;
+    EXPECT_GT(pixel(image, QPointF(260, y)).lightness(),
+              pixel(image, QPointF(340, y)).lightness() + 80);
+    EXPECT_GT(pixel(image, QPointF(100, 200)).lightness(), 250)
+        << "the viewport covers the background";
 }
 
 TEST_F(BackgroundTest, PictureOfTheOrvaneBackgroundWithCards) {

@@ -255,22 +255,64 @@ TEST_F(PopupTest, ColoursFollowTheStoreWhileOpen) {
     EXPECT_GT(testing_support::pixel(image, inside).lightness(), 200);
 }
 
-TEST_F(PopupTest, ArrowFollowsTheEdgeLive) {
-    for (const auto& [edge, arrow] :
-         {std::pair{"Left", ArrowEdge::leading}, std::pair{"Top", ArrowEdge::top},
-          std::pair{"Right", ArrowEdge::trailing}, std::pair{"bottom", ArrowEdge::bottom}}) {
-        themes::edge(store(), edge);
-        EXPECT_EQ(popup_->arrowEdge(), arrow);
+TEST_F(PopupTest, ArrowPointsAtTheFaceFromTheBarsSideOnEveryEdge) {
+    struct Case {
+        const char* edge;
+        ArrowEdge arrow;
+        QPoint barAt;
+    };
+    const Case cases[] = {{"Bottom", ArrowEdge::bottom, {400, 846}},
+                          {"Top", ArrowEdge::top, {400, 0}},
+                          {"Left", ArrowEdge::leading, {0, 300}},
+                          {"Right", ArrowEdge::trailing, {800, 300}},
+                          {"left", ArrowEdge::bottom, {400, 846}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        themes::edge(store(), c.edge);
+        EXPECT_EQ(popup_->arrowEdge(), c.arrow);
+        bar_->move(c.barAt);
+        open();
+        Popover* popover = popup_->popover();
+        EXPECT_EQ(popover->arrowEdge(), c.arrow);
+        const bool across = c.arrow == ArrowEdge::top || c.arrow == ArrowEdge::bottom;
+        EXPECT_EQ(popover->width(), across ? 246 : 246 + Popover::arrowLength);
+        const QPoint tip = popover->mapToGlobal(popover->arrowTip().toPoint());
+        const QRect face(popup_->mapToGlobal(QPoint(0, 0)), popup_->size());
+        const QRect frame = popover->geometry();
+        switch (c.arrow) {
+            case ArrowEdge::bottom:
+                EXPECT_EQ(tip.y(), face.y() - Popover::gap);
+                EXPECT_LE(frame.y() + frame.height(), face.y());
+                break;
+            case ArrowEdge::top:
+                EXPECT_EQ(tip.y(), face.y() + face.height() + Popover::gap);
+                EXPECT_GE(frame.y(), face.y() + face.height());
+                break;
+            case ArrowEdge::leading:
+                EXPECT_EQ(tip.x(), face.x() + face.width() + Popover::gap);
+                EXPECT_GE(frame.x(), face.x() + face.width());
+                break;
+            case ArrowEdge::trailing:
+                EXPECT_EQ(tip.x(), face.x() - Popover::gap);
+                EXPECT_LE(frame.x() + frame.width(), face.x());
+                break;
+        }
+        if (across)
+            EXPECT_NEAR(tip.x(), face.center().x(), 1);
+        else
+            EXPECT_NEAR(tip.y(), face.center().y(), 1);
+        popup_->setShowing(false);
     }
-    themes::edge(store(), "Left");
-    bar_->move(0, 300);
+}
+
+TEST_F(PopupTest, EdgeChangeWhileOpenMovesTheArrow) {
     open();
+    EXPECT_EQ(popup_->popover()->arrowEdge(), ArrowEdge::bottom);
+    bar_->move(0, 300);
+    themes::edge(store(), "Left");
     EXPECT_EQ(popup_->popover()->arrowEdge(), ArrowEdge::leading);
     EXPECT_EQ(popup_->popover()->width(), 246 + Popover::arrowLength);
-    const QPoint tip = popup_->popover()->mapToGlobal(popup_->popover()->arrowTip().toPoint());
-    const QRect face(popup_->mapToGlobal(QPoint(0, 0)), popup_->size());
-    EXPECT_EQ(tip.x(), face.x() + face.width() + Popover::gap);
-    EXPECT_NEAR(tip.y(), face.center().y(), 1);
+    EXPECT_TRUE(popup_->showing());
 }
 
 TEST_F(PopupTest, RebuildReplacesTheContentInPlace) {

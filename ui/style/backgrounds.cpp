@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -69,23 +70,28 @@ const QPixmap& Backdrop::background() {
     return background_;
 }
 
-const QPixmap& Backdrop::frosted() {
+QBrush Backdrop::frosted(QPoint offset) {
     const QPixmap& source = background();
-    if (!frosted_.isNull())
-        return frosted_;
     const qreal ratio = source.devicePixelRatio();
-    QImage image = style::gaussianBlur(source.toImage(), frostSigma * ratio);
-    {
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QBrush(style::grainTile(96, frostGrain)));
+    if (frosted_.isNull()) {
+        QImage image = style::gaussianBlur(source.toImage(), frostSigma * ratio);
+        {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QBrush(style::grainTile(96, frostGrain)));
+        }
+        // Kept in device pixels: texture brushes do not honour a pixmap's scale, so the brush's
+        // transform carries it.
+        image.setDevicePixelRatio(1);
+        frosted_ = QPixmap::fromImage(image);
     }
-    frosted_ = QPixmap::fromImage(image);
-    frosted_.setDevicePixelRatio(ratio);
-    return frosted_;
+    QBrush brush(frosted_);
+    brush.setTransform(
+        QTransform::fromTranslate(-offset.x(), -offset.y()).scale(1 / ratio, 1 / ratio));
+    return brush;
 }
 
 const QPixmap& Backdrop::face(const FaceKey& key, const std::function<void(QPainter&)>& draw) {
-    frosted();
+    background();
     const qreal ratio = devicePixelRatioF();
     for (auto it = faces_.begin(); it != faces_.end(); ++it) {
         if (it->first == key && it->second.devicePixelRatio() == ratio) {
@@ -195,4 +201,15 @@ void PanelBackground::renderLayers(QPainter& painter, const QSizeF& size) const 
     glow(painter, size, all.bottomRight(), style::withAlpha(accent, 0.10), 500);
 }
 
+namespace style {
+
+void seeThrough(QAbstractScrollArea& area) {
+    area.setFrameShape(QFrame::NoFrame);
+    area.setAutoFillBackground(false);
+    area.viewport()->setAutoFillBackground(false);
+    if (auto* scroll = qobject_cast<QScrollArea*>(&area); scroll && scroll->widget())
+        scroll->widget()->setAutoFillBackground(false);
+}
+
+}  // namespace style
 }  // namespace orvane

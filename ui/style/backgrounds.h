@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -22,9 +23,10 @@ class Backdrop : public QWidget {
   public:
     explicit Backdrop(QWidget* parent = nullptr);
 
-    // What frosted glass shows of this background, at its full size: the layers blurred, with a
-    // fine grain. Rendered on first use, kept like the background itself.
-    const QPixmap& frosted();
+    // What frosted glass shows of this background: the layers blurred, with a fine grain, as a
+    // brush that paints at the point `offset` of the background what lies there. A card at that
+    // offset fills itself with it. Rendered on first use, kept like the background itself.
+    QBrush frosted(QPoint offset);
 
     // How often the layers were rendered; tests use it to see that nothing is re-rendered.
     int renderCount() const { return renders_; }
@@ -40,6 +42,7 @@ class Backdrop : public QWidget {
         bool operator==(const FaceKey&) const = default;
     };
     const QPixmap& face(const FaceKey& key, const std::function<void(QPainter&)>& draw);
+    std::size_t keptFaces() const { return faces_.size(); }
 
   protected:
     // Paints the layers, back to front, into a surface of the given size in points.
@@ -97,5 +100,10 @@ class PanelBackground : public Backdrop {
     ThemeRGB accent_;
     Subscription subscription_;
 };
+
+namespace style {
+// Lets a background show through a scroll area placed on it: no frame, no filled viewport.
+void seeThrough(QAbstractScrollArea& area);
+}  // namespace style
 
 }  // namespace orvane

@@ -46,9 +46,7 @@ void Glass::paintEvent(QPaintEvent*) {
 
 void Glass::drawFace(QPainter& painter, Backdrop* behind, QPoint offset, bool light) {
     if (behind) {
-        QBrush view(behind->frosted());
-        view.setTransform(QTransform::fromTranslate(-offset.x(), -offset.y()));
-        painter.fillPath(shape_, view);
+        painter.fillPath(shape_, behind->frosted(offset));
         // The veil: a touch of white, a little more at the top, as light catches a pane.
         QLinearGradient veil(0, 0, 0, height());
         veil.setColorAt(0, QColor::fromRgbF(1, 1, 1, light ? 0.5f : 0.085f));

@@ -67,15 +67,16 @@ void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette,
         painter.drawPath(outline);
     }
     if (face.focused) {
-        painter.setPen(QPen(withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7), 2));
+        painter.setPen(
+            QPen(withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7), 2));
         painter.drawPath(continuousRect(area.adjusted(1, 1, -1, -1), buttonRadius));
     }
 
     painter.setPen(text);
     painter.setFont(font);
     const QRectF label = area.adjusted(buttonHorizontalPadding, 0, -buttonHorizontalPadding, 0);
-    const QString shown = QFontMetrics(font).elidedText(face.text, Qt::ElideRight,
-                                                        static_cast<int>(label.width()));
+    const QString shown =
+        QFontMetrics(font).elidedText(face.text, Qt::ElideRight, static_cast<int>(label.width()));
     painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }

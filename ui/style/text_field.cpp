@@ -28,10 +28,8 @@ void TextField::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(style::withAlpha(ink, light ? 0.18 : 0.16), 1));
         painter.drawPath(style::continuousBorder(face, radius, 1));
         if (hasFocus() && !isReadOnly()) {
-            painter.setPen(QPen(style::withAlpha(palette().color(QPalette::Active,
-                                                                 QPalette::Highlight),
-                                                 0.8),
-                                2));
+            painter.setPen(QPen(
+                style::withAlpha(palette().color(QPalette::Active, QPalette::Highlight), 0.8), 2));
             painter.drawPath(style::continuousBorder(QRectF(rect()), radius + 1, 2));
         }
     }
