@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/style/colors.h"
 #include "ui/style/shapes.h"
@@ -26,9 +27,11 @@ QColor readableOn(const QColor& fill) {
 }  // namespace
 
 QSize buttonSize(const QFont& font, const QString& text) {
-    const QFontMetrics metrics(font);
-    return {std::max(minimumWidth, metrics.horizontalAdvance(text) + 2 * buttonHorizontalPadding),
-            std::max(minimumHeight, metrics.height() + 2 * buttonVerticalPadding)};
+    const QFontMetricsF metrics(font);
+    const int label = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+    const int line = static_cast<int>(std::ceil(metrics.height()));
+    return {std::max(minimumWidth, label + 2 * buttonHorizontalPadding),
+            std::max(minimumHeight, line + 2 * buttonVerticalPadding)};
 }
 
 void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette, const QFont& font,

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/features/test_store.h"
+#include "tests/ui_style/pictures.h"
+#include "ui/alert/reminder_alert_screen.h"
+#include "ui/alert/reminder_card.h"
+#include "ui/alert/wrapped_text.h"
+
+namespace orvane {
+namespace {
+
+using testing_support::render;
+using testing_support::writePicture;
+
+// 2026-01-01 00:00 UTC, the fake clock's start; the tests run in UTC.
+constexpr Instant midnight = 788'918'400.0;
+
+// Lets posted layout requests and the scroll bars' reactions to them run.
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+Occurrence due(const std::string& id, const std::string& title, Instant at) {
+    Occurrence entry;
+    entry.id = id;
+    entry.goalID = Uuid::random();
+    entry.title = title;
+    entry.due = at;
+    return entry;
+}
+
+// A store whose first tick finds the given reminders due, so they arrive as popups in this order.
+class AlertTest : public testing_support::StoreTest {
+  protected:
+    OrvaneStore& startWith(const std::vector<Occurrence>& reminders) {
+        clock.wallClock = midnight + 10 * 3600;
+        OrvaneState state;
+        for (const auto& entry : reminders)
+            state.history.push_back(entry);
+        OrvaneStore& running = start(state);
+        screen = std::make_unique<ReminderAlertScreen>(running);
+        screen->resize(760, 430);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        return running;
+    }
+
+    std::vector<std::string> cardIds() const {
+        std::vector<std::string> ids;
+        for (const ReminderCard* card : screen->cards())
+            ids.push_back(card->id());
+        return ids;
+    }
+
+    bool dismissAllShown() const { return screen->dismissAllButton()->isVisibleTo(screen.get()); }
+
+    const Occurrence* history(const std::string& id) const {
+        for (std::size_t i = 0; i < state().history.size(); ++i) {
+            if (state().history[i].id == id)
+                return &state().history[i];
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<ReminderAlertScreen> screen;
+};
+
+TEST_F(AlertTest, OnePopupHasItsTitleTimeAndBothButtonsButNoDismissAll) {
+    startWith({due("g-1", "Stretch your legs", midnight + 9 * 3600 + 5 * 60)});
+    ASSERT_EQ(cardIds(), std::vector<std::string>{"g-1"});
+    const ReminderCard* card = screen->cards()[0];
+    EXPECT_EQ(card->title()->text(), QStringLiteral("Stretch your legs"));
+    EXPECT_EQ(card->time(), QLocale::system().toString(QTime(9, 5), QLocale::ShortFormat));
+    ASSERT_NE(card->checkOffButton(), nullptr);
+    EXPECT_EQ(card->checkOffButton()->text(), QStringLiteral("Check off"));
+    EXPECT_EQ(card->dismissButton()->text(), QStringLiteral("Dismiss"));
+    EXPECT_FALSE(dismissAllShown());
+}
+
+TEST_F(AlertTest, CardsFollowTheListOrderNotTheDueTimes) {
+    startWith({due("late", "Later one", midnight + 9.5 * 3600),
+               due("early", "Earlier one", midnight + 9 * 3600)});
+    EXPECT_EQ(cardIds(), (std::vector<std::string>{"late", "early"}));
+    EXPECT_TRUE(dismissAllShown());
+    EXPECT_EQ(screen->dismissAllButton()->text(), QStringLiteral("Dismiss all"));
+}
+
+TEST_F(AlertTest, CheckOffClaimsThenDismissesOnlyThatCard) {
+    OrvaneStore& running = startWith(
+        {due("a", "First", midnight + 9 * 3600), due("b", "Second", midnight + 9 * 3600 + 60)});
+    ReminderCard* kept = screen->cards()[1];
+    QTest::mouseClick(screen->cards()[0]->checkOffButton(), Qt::LeftButton);
+
+    EXPECT_EQ(state().cents, 500);
+    ASSERT_NE(history("a"), nullptr);
+    EXPECT_TRUE(history("a")->claimed);
+    EXPECT_EQ(history("a")->awardedCents, 500);
+    EXPECT_FALSE(history("b")->claimed);
+    EXPECT_EQ(running.reminderPopups()->size(), 1u);
+    EXPECT_EQ(cardIds(), std::vector<std::string>{"b"});
+    EXPECT_EQ(screen->cards()[0], kept) << "the remaining card is updated in place";
+    EXPECT_FALSE(dismissAllShown());
+}
+
+TEST_F(AlertTest, DismissLeavesTheReminderUnclaimed) {
+    OrvaneStore& running = startWith({due("a", "First", midnight + 9 * 3600)});
+    QTest::mouseClick(screen->cards()[0]->dismissButton(), Qt::LeftButton);
+    EXPECT_TRUE(running.reminderPopups()->empty());
+    EXPECT_TRUE(screen->cards().empty());
+    EXPECT_FALSE(history("a")->claimed);
+    EXPECT_EQ(state().cents, 0);
+}
+
+TEST_F(AlertTest, DismissAllEmptiesTheList) {
+    OrvaneStore& running = startWith({due("a", "First", midnight + 9 * 3600),
+                                      due("b", "Second", midnight + 9 * 3600 + 60),
+                                      due("c", "Third", midnight + 9 * 3600 + 120)});
+    ASSERT_EQ(screen->cards().size(), 3u);
+    QTest::mouseClick(screen->dismissAllButton(), Qt::LeftButton);
+    EXPECT_TRUE(running.reminderPopups()->empty());
+    EXPECT_TRUE(screen->cards().empty());
+    EXPECT_FALSE(dismissAllShown());
+    EXPECT_EQ(state().cents, 0);
+}
+
+TEST_F(AlertTest, APreviewOffersOnlyDismiss) {
+    OrvaneStore& running = startWith({});
+    running.showReminderPreview();
+    ASSERT_EQ(screen->cards().size(), 1u);
+    const ReminderCard* card = screen->cards()[0];
+    EXPECT_TRUE(card->id().starts_with("preview-"));
+    EXPECT_EQ(card->title()->text(), QString::fromLatin1(OrvaneStore::previewTitle));
+    EXPECT_EQ(card->checkOffButton(), nullptr);
+    const auto buttons = card->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Dismiss"));
+
+    // A second preview beside a real popup: two cards, only the real one can be checked off.
+    running.showReminderPreview();
+    EXPECT_EQ(screen->cards().size(), 2u);
+    EXPECT_TRUE(dismissAllShown());
+}
+
+TEST_F(AlertTest, NoButtonTakesTheFocusOrActsAsDefault) {
+    OrvaneStore& running = startWith(
+        {due("a", "First", midnight + 9 * 3600), due("b", "Second", midnight + 9 * 3600 + 60)});
+    running.showReminderPreview();
+    screen->activateWindow();
+    QApplication::processEvents();
+
+    const auto buttons = screen->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1 + 2 + 2 + 1);  // dismiss all, two real cards, the preview
+    for (const QPushButton* button : buttons) {
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
+        EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+        EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+    }
+    for (const QWidget* widget : screen->findChildren<QWidget*>())
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->metaObject()->className();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == nullptr || focused == screen.get());
+
+    // Typing meant for another window reaches nothing here.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Tab}) {
+        QTest::keyClick(screen.get(), key);
+        QTest::keyClick(screen.get(), Qt::Key_Space);
+    }
+    EXPECT_EQ(running.reminderPopups()->size(), 3u);
+    EXPECT_EQ(state().cents, 0);
+    EXPECT_FALSE(history("a")->claimed);
+}
+
+TEST_F(AlertTest, ALongTitleWrapsInsideItsCardRatherThanWideningTheWindow) {
+    const std::string words =
+        "Write the quarterly report for the committee, answer the three letters from the "
+        "landlord, water every plant on the balcony and call grandmother before dinner";
+    const std::string oneWord(160, 'x');
+    startWith(
+        {due("words", words, midnight + 9 * 3600), due("word", oneWord, midnight + 9 * 3600)});
+    screen->resize(540, 430);
+    QApplication::processEvents();
+    EXPECT_LE(screen->minimumSizeHint().width(), 540);
+    for (const ReminderCard* card : screen->cards()) {
+        EXPECT_LE(card->width(), 540);
+        const int width = card->title()->width();
+        EXPECT_GT(card->title()->lineCount(width), 1) << card->id();
+        EXPECT_GE(card->title()->height(), card->title()->heightForWidth(width)) << "never cut";
+        EXPECT_EQ(card->title()->text().toStdString(), card->id() == "words" ? words : oneWord);
+    }
+}
+
+TEST_F(AlertTest, Pictures) {
+    OrvaneStore& running =
+        startWith({due("a", "Drink a glass of water", midnight + 9 * 3600 + 5 * 60),
+                   due("b",
+                       "Take a short walk around the block and look at something far away for a "
+                       "minute, to rest your eyes",
+                       midnight + 9 * 3600 + 30 * 60)});
+    running.showReminderPreview();
+    settle();
+    EXPECT_TRUE(writePicture(render(*screen), QStringLiteral("alert-three")));
+
+    running.dismissReminderPopup(running.reminderPopups()->at(0).id);
+    running.dismissReminderPopup(running.reminderPopups()->at(0).id);
+    settle();
+    EXPECT_TRUE(writePicture(render(*screen), QStringLiteral("alert-preview")));
+
+    screen->resize(540, 320);
+    settle();
+    EXPECT_TRUE(writePicture(render(*screen), QStringLiteral("alert-smallest")));
+}
+
+}  // namespace
+}  // namespace orvane

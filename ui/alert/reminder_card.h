@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "core/records.h"
+#include "ui/style/glass.h"
+
+class QPushButton;
+
+namespace orvane {
+
+class OrvaneStore;
+class TextLabel;
+class WrappedText;
+
+// One reminder popup: its title, as many lines as it takes, the time it fell due, "Check off"
+// (not on a preview, which can never be checked off) and "Dismiss".
+class ReminderCard : public Glass {
+    Q_OBJECT
+
+  public:
+    static constexpr int spacing = 10;
+    static constexpr double titlePoints = 24;
+
+    ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget* parent = nullptr);
+
+    const std::string& id() const { return id_; }
+    // The same popup again, possibly with a changed title or time.
+    void refresh(const Occurrence& popup);
+
+    const WrappedText* title() const { return title_; }
+    QString time() const;
+    // Nothing on a preview.
+    QPushButton* checkOffButton() const { return checkOff_; }
+    QPushButton* dismissButton() const { return dismiss_; }
+
+    // The due time of day as the user's locale writes short times.
+    static QString timeText(Instant due);
+
+  private:
+    OrvaneStore& store_;
+    std::string id_;
+    WrappedText* title_;
+    TextLabel* time_;
+    QPushButton* checkOff_ = nullptr;
+    QPushButton* dismiss_;
+};
+
+}  // namespace orvane
