@@ -30,9 +30,8 @@ void OrvaneStore::addGoal(Goal goal) {
         error_.set(std::string(describe(ScheduleError::invalid)));
         return;
     }
-    const Calendar& calendar = calendars().current();
-    auto result = Scheduler::plan(goal, state_->goals, services_.clock.now(), false, true, calendar,
-                                  random());
+    auto result = Scheduler::plan(goal, state_->goals, services_.clock.now(), false, true,
+                                  calendar(), random());
     if (!result) {
         error_.set(std::string(describe(*result.error)));
         return;

@@ -99,6 +99,10 @@ class OrvaneStore {
     // Shows a reminder popup that belongs to no goal and can never be claimed.
     void showReminderPreview();
 
+    // The user's calendar as it is now; the planner screen turns its pickers into minutes of day
+    // with it.
+    const Calendar& calendar();
+
     // The wallet as coins with two decimals, and whether it has reached the limit.
     std::string coins() const;
     bool walletFull() const;
@@ -108,7 +112,6 @@ class OrvaneStore {
 
   private:
     bool load();
-    Calendars& calendars();
     RandomSource& random();
     void replanDailyGoals(OrvaneState& copy, Instant now);
 

@@ -127,12 +127,12 @@ void appendNew(SharedList<Occurrence>& history, std::vector<Occurrence> occurren
 
 }  // namespace
 
-Calendars& OrvaneStore::calendars() {
+const Calendar& OrvaneStore::calendar() {
     if (services_.calendars != nullptr)
-        return *services_.calendars;
+        return services_.calendars->current();
     if (!hostCalendar_)
         hostCalendar_ = std::make_unique<HostCalendar>();
-    return *hostCalendar_;
+    return hostCalendar_->current();
 }
 
 RandomSource& OrvaneStore::random() {
@@ -154,7 +154,7 @@ void OrvaneStore::replanDailyGoals(OrvaneState& copy, Instant now) {
             !std::all_of(goal.due.begin(), goal.due.end(), [&](Instant due) { return due <= now; }))
             continue;
         if (calendar == nullptr)
-            calendar = &calendars().current();
+            calendar = &this->calendar();
         // Reminders that passed today make the next plan start tomorrow; older ones (the program
         // was not running) start it today.
         const bool tomorrow = calendar->sameDay(goal.due.back(), now);
@@ -193,7 +193,9 @@ void OrvaneStore::tick() {
     lastActive_ = active;
 
     now_.set(now);
-    running_.set(regularApplications(services_.applications));
+    // The same list again wakes nobody: the bar redraws its icons only when they change.
+    if (auto running = regularApplications(services_.applications); running != running_.get())
+        running_.set(std::move(running));
 
     std::vector<Occurrence> fresh = markDue(copy.history, now);
     replanDailyGoals(copy, now);

@@ -215,5 +215,23 @@ TEST(GoalsOnDisk, AnAddedGoalIsThereAfterARestart) {
     EXPECT_EQ(again.state()->history.size(), 4u);
 }
 
+// Without a pinned zone and seed the store plans in the system's zone with the kernel's random.
+TEST(GoalsOnTheHost, PlanInTheSystemsZone) {
+    platform::FakeFiles files;
+    platform::FakeClock clock;
+    platform::FakeTimers timers;
+    platform::FakeNotifications notifications;
+    platform::FakeInput input;
+    platform::FakeApplications applications;
+    OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications});
+    store.addGoal(randomGoal("Anywhere", 0, 1439, 10, false));
+    ASSERT_EQ(store.error().get(), "");
+    const Calendar& calendar = store.calendar();
+    const auto& due = store.state()->goals.at(0).due;
+    ASSERT_EQ(due.size(), 10u);
+    EXPECT_TRUE(calendar.sameDay(due.front(), due.back()));
+    EXPECT_GT(due.front(), clock.wallClock);
+}
+
 }  // namespace
 }  // namespace orvane

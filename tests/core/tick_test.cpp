@@ -364,5 +364,19 @@ TEST_F(ReminderStoreTest, ListsRegularApplicationsByNameWithoutThisOne) {
     EXPECT_EQ(pids(store().running().get()), (std::vector<std::int64_t>{2, 3, 9, 7, 8, 5, 4, 1}));
 }
 
+TEST_F(ReminderStoreTest, TheSameApplicationsAgainWakeNobody) {
+    applications.apps = {app(1, "Files")};
+    start();
+    int changes = 0;
+    const auto watch = store().running().subscribe([&](const auto&) { ++changes; });
+    tickAfter(5);
+    EXPECT_EQ(changes, 0);
+    applications.apps.push_back(app(2, "Editor"));
+    tickAfter(5);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(pids(store().running().get()), (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(applications.listings, 3);
+}
+
 }  // namespace
 }  // namespace orvane
