@@ -161,6 +161,11 @@ void Calendar::wallMinutes(Instant day, int first, int last, std::vector<WallMin
 
 const Calendar& HostCalendar::current() {
     const std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
+    if (!host) {
+        if (!calendar_)
+            calendar_.emplace("UTC");
+        return *calendar_;
+    }
     icu::UnicodeString id;
     host->getID(id);
     std::string text;
