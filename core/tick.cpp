@@ -32,8 +32,10 @@ void payActiveTime(OrvaneState& copy, double seconds) {
             rest += OrvaneStore::secondsPerCoin;
         }
         // More intervals than fill an empty wallet change nothing.
-        constexpr double fullWallet = CoinEconomy::maxCents / OrvaneStore::centsPerActiveCoin + 1;
-        const auto paid = static_cast<std::int64_t>(std::min(intervals, fullWallet));
+        constexpr std::int64_t fullWallet =
+            CoinEconomy::maxCents / OrvaneStore::centsPerActiveCoin + 1;
+        const auto paid =
+            static_cast<std::int64_t>(std::min(intervals, static_cast<double>(fullWallet)));
         CoinEconomy::credit(paid * OrvaneStore::centsPerActiveCoin, copy);
         copy.activeSeconds = rest;
     }
