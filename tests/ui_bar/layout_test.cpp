@@ -64,7 +64,8 @@ TEST_P(BarLayoutTest, ItemsInOrderWithTheirSizes) {
     // takes what the fixed items leave.
     const int spacing = vertical() ? 6 : 8;
     EXPECT_EQ(along(items.front()), 8);
-    EXPECT_EQ(alongEnd(items.back()), (vertical() ? shown.height() : shown.width()) - 8);
+    EXPECT_EQ(alongEnd(items.back()), (vertical() ? shown.height() : shown.width()) - 8)
+        << "the strip takes the rest";
     for (std::size_t i = 1; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(along(items[i]), alongEnd(items[i - 1]) + spacing);

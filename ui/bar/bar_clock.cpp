@@ -1,26 +1,86 @@
 #include "ui/bar/bar_clock.h"
 
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "ui/bar/text_block.h"
 #include "ui/style/typography.h"
 
 namespace orvane::bar {
 
+// A locale's own form of a few fields (a skeleton such as "MMMd": "Dec 21", "21. Dez.",
+// "12月21日"), from ICU's pattern generator, made once: the generator is slow to create.
+class SkeletonFormat {
+  public:
+    SkeletonFormat(const QLocale& locale, const char* skeleton) : locale_(locale.name()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale where(locale_.toStdString().c_str());
+        const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(where, status));
+        if (U_FAILURE(status) || !generator)
+            return;
+        const icu::UnicodeString pattern =
+            generator->getBestPattern(icu::UnicodeString(skeleton), status);
+        if (U_FAILURE(status))
+            return;
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
+        if (U_FAILURE(status))
+            return;
+        // The local time is worked out already: it is formatted as if it were UTC.
+        format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString("UTC")));
+        format_ = std::move(format);
+    }
+
+    const QString& localeName() const { return locale_; }
+
+    // Nothing when ICU could not make the pattern.
+    std::optional<QString> format(const QDateTime& local) const {
+        if (!format_)
+            return std::nullopt;
+        const QDateTime asUtc(local.date(), local.time(), QTimeZone::utc());
+        icu::UnicodeString text;
+        format_->format(static_cast<UDate>(asUtc.toMSecsSinceEpoch()), text);
+        return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    }
+
+  private:
+    QString locale_;
+    std::unique_ptr<icu::SimpleDateFormat> format_;
+};
+
+namespace {
+
+constexpr const char* hourMinuteSkeleton = "jmm";  // the preferred hour, a day period where used
+constexpr const char* monthDaySkeleton = "MMMd";
+
+QString hourMinute(const SkeletonFormat& format, const QLocale& locale, const QDateTime& local) {
+    return format.format(local).value_or(locale.toString(local.time(), QLocale::ShortFormat));
+}
+
+QString monthDay(const SkeletonFormat& format, const QLocale& locale, const QDateTime& local) {
+    return format.format(local).value_or(locale.toString(local.date(), QStringLiteral("MMM d")));
+}
+
+}  // namespace
+
 QString clockTime(const QLocale& locale, const QDateTime& local) {
     return locale.toString(local.time(), QLocale::ShortFormat);
 }
 
+QString clockHourMinute(const QLocale& locale, const QDateTime& local) {
+    return hourMinute(SkeletonFormat(locale, hourMinuteSkeleton), locale, local);
+}
+
 QString clockDate(const QLocale& locale, const QDateTime& local) {
-    // The order of day and month follows the locale's own short date.
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    const auto day = pattern.indexOf(QLatin1Char('d'));
-    const auto month = pattern.indexOf(QLatin1Char('M'));
-    const bool dayFirst = day >= 0 && month >= 0 && day < month;
-    return locale.toString(local.date(),
-                           dayFirst ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
+    return monthDay(SkeletonFormat(locale, monthDaySkeleton), locale, local);
 }
 
 QDateTime localTime(Instant instant) {
@@ -52,6 +112,8 @@ BarClock::BarClock(QWidget* parent)
     setVertical(false);
 }
 
+BarClock::~BarClock() = default;
+
 void BarClock::setVertical(bool vertical) {
     vertical_ = vertical;
     time_->setVisible(!vertical);
@@ -62,10 +124,17 @@ void BarClock::setVertical(bool vertical) {
 }
 
 void BarClock::setTime(const QDateTime& local, const QLocale& locale) {
-    const QString time = clockTime(locale, local);
-    time_->setText(time);
-    compact_->setText(time);
-    date_->setText(clockDate(locale, local));
+    if (!hourMinute_ || hourMinute_->localeName() != locale.name()) {
+        hourMinute_ = std::make_unique<SkeletonFormat>(locale, hourMinuteSkeleton);
+        monthDay_ = std::make_unique<SkeletonFormat>(locale, monthDaySkeleton);
+    }
+    time_->setText(clockTime(locale, local));
+    compact_->setText(hourMinute(*hourMinute_, locale, local));
+    date_->setText(monthDay(*monthDay_, locale, local));
+    const QString spoken =
+        vertical_ ? compact_->text() : time_->text() + QStringLiteral(", ") + date_->text();
+    if (accessibleName() != spoken)
+        setAccessibleName(spoken);
 }
 
 const QString& BarClock::timeText() const {
@@ -73,6 +142,9 @@ const QString& BarClock::timeText() const {
 }
 const QString& BarClock::dateText() const {
     return date_->text();
+}
+const QString& BarClock::compactText() const {
+    return compact_->text();
 }
 
 }  // namespace orvane::bar

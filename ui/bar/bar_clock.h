@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "core/instant.h"
 
@@ -13,8 +14,13 @@ class TextBlock;
 
 namespace bar {
 
+class SkeletonFormat;
+
 // The time as the platform's short time style gives it ("9:41 AM", "09:41").
 QString clockTime(const QLocale& locale, const QDateTime& local);
+// Hour and minute in the locale's preferred form, with an abbreviated day period where the locale
+// uses one ("9:41 AM", "09:41").
+QString clockHourMinute(const QLocale& locale, const QDateTime& local);
 // The abbreviated month name and the day of the month in the locale's order ("Dec 21", "21 déc.").
 QString clockDate(const QLocale& locale, const QDateTime& local);
 // An instant in the system's time zone.
@@ -28,6 +34,7 @@ class BarClock : public QWidget {
     static constexpr int columnWidth = 50;
 
     explicit BarClock(QWidget* parent = nullptr);
+    ~BarClock() override;
 
     bool vertical() const { return vertical_; }
     void setVertical(bool vertical);
@@ -36,6 +43,7 @@ class BarClock : public QWidget {
 
     const QString& timeText() const;
     const QString& dateText() const;
+    const QString& compactText() const;
     TextBlock* timeBlock() const { return time_; }
     TextBlock* dateBlock() const { return date_; }
     TextBlock* compactBlock() const { return compact_; }
@@ -45,6 +53,9 @@ class BarClock : public QWidget {
     TextBlock* date_;
     TextBlock* compact_;
     bool vertical_ = false;
+    // The locale's formats, made again only when the locale changes.
+    std::unique_ptr<SkeletonFormat> hourMinute_;
+    std::unique_ptr<SkeletonFormat> monthDay_;
 };
 
 }  // namespace bar

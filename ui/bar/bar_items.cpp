@@ -197,6 +197,7 @@ void BatteryItem::setText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
+    setAccessibleName(text);
     setFixedSize(sizeHint());
     update();
 }

@@ -78,11 +78,11 @@ BarStrip::BarStrip(BarServices& services, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    // The bar's own background shows through.
-    viewport()->setAutoFillBackground(false);
-    content_->setAutoFillBackground(false);
     layout_->addStretch(1);
     setWidget(content_);
+    // The bar's own background shows through (setWidget turns the content's filling on).
+    viewport()->setAutoFillBackground(false);
+    content_->setAutoFillBackground(false);
     orient(false);
 }
 

@@ -191,7 +191,8 @@ QSize TextBlock::minimumSizeHint() const {
 }
 
 int TextBlock::heightForWidth(int width) const {
-    return fit(width).size.height() + padding_.top() + padding_.bottom();
+    // A layout may ask with more room than the block will ever take.
+    return fit(std::min(width, maximumWidth())).size.height() + padding_.top() + padding_.bottom();
 }
 
 void TextBlock::changeEvent(QEvent* event) {
