@@ -14,10 +14,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "desktop/battery.h"
 #include "desktop/floating_panel.h"
 #include "desktop/placeholder_view.h"
 #include "features/themes.h"
 #include "platform/pivlo_signal.h"
+#include "ui/bar/bar.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
@@ -76,7 +78,9 @@ void Controller::launch() {
     dockSession_.enter();
 
     panel_ = std::make_unique<FloatingPanel>();
-    panel_->setContent(placeholderView("Orvane"));
+    panel_->setContent(new Bar(BarServices{
+        store_, *this, services_.opening, services_.urls, services_.applications, services_.icons,
+        [this] { return Battery::status(services_.power); }}));
     position();
 
     keeper_.start([this] { return barArea(); });
@@ -105,7 +109,7 @@ void Controller::launch() {
     bag_.push_back(store_.reminderPopups().subscribe(followPopups));
 
     screenChanges_ = services_.screens.onChange([this] { reposition(); });
-    services_.broadcast.observe(platform::pivloSignal, [this] { openPivlo(); });
+    services_.broadcast.observe(platform::pivloSignal, [this] { openPivloSignal(); });
     services_.broadcast.onActivationRequest([this] { openSettings(); });
 
     installShortcuts();
@@ -196,7 +200,7 @@ void Controller::openCommandCenter() {
     front(*commandWindow_);
 }
 
-void Controller::openPivlo() {
+void Controller::openPivloSignal() {
     if (!pivloWindow_)
         pivloWindow_ = window("Pivlo", placeholderView("Pivlo"), {850, 620});
     front(*pivloWindow_);
@@ -228,7 +232,7 @@ void Controller::installShortcuts() {
     };
     const Binding bindings[] = {
         {QKeySequence("Ctrl+,"), &Controller::openSettings},
-        {QKeySequence("Ctrl+D"), &Controller::openPivlo},
+        {QKeySequence("Ctrl+D"), &Controller::openPivloSignal},
     };
     for (const auto& binding : bindings) {
         auto* shortcut = new QShortcut(binding.keys, panel_.get());
@@ -249,7 +253,7 @@ void Controller::buildStatusItem() {
     const Entry entries[] = {
         {"Open Orvane settings", &Controller::openSettings},
         {"Search apps", &Controller::openLauncher},
-        {"Pivlo", &Controller::openPivlo},
+        {"Pivlo", &Controller::openPivloSignal},
         {"Command Center", &Controller::openCommandCenter},
         {"Restore Dock & Quit", &Controller::restoreAndQuit},
     };

@@ -22,12 +22,17 @@
 #include "platform/settings.h"
 #include "platform/url.h"
 #include "platform/window_control.h"
+#include "ui/bar/bar_services.h"
 
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
 
 namespace orvane {
+
+namespace platform {
+class Icons;
+}  // namespace platform
 
 class FloatingPanel;
 
@@ -42,6 +47,8 @@ struct ShellServices {
     platform::Power& power;
     platform::Opening& opening;
     platform::UrlParser& urls;
+    platform::Applications& applications;
+    const platform::Icons& icons;
     std::string currentDesktop;  // XDG_CURRENT_DESKTOP, which picks the dock backend
     std::int64_t ownProcessId = 0;
 };
@@ -49,7 +56,7 @@ struct ShellServices {
 // The composition root of the running program. Members are declared in the order they are
 // built: the store first (every view reads it), then the dock session and the window keeper,
 // then the desktop objects that launch() creates. Everything it creates it owns.
-class Controller final : public QObject {
+class Controller final : public QObject, public BarActions {
     Q_OBJECT
 
   public:
@@ -67,11 +74,11 @@ class Controller final : public QObject {
     // The end of every quit path: stop the keeper, put the dock back.
     void terminate();
 
-    void openSettings();
-    void openLauncher();
-    void openCommandCenter();
-    void openPivlo();
-    void restoreAndQuit();
+    void openSettings() override;
+    void openLauncher() override;
+    void openCommandCenter() override;
+    void openPivloSignal() override;
+    void restoreAndQuit() override;
     void reposition();
 
     OrvaneStore& store() { return store_; }

@@ -66,7 +66,8 @@ int runOrvane(int argc, char** argv) {
                                     desktop.notifications, desktop.input, desktop.applications},
                       desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
                       desktop.settings, desktop.power, desktop.opening, desktop.urls,
-                      desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
+                      desktop.applications, desktop.icons, desktop.currentDesktop,
+                      static_cast<std::int64_t>(::getpid())});
 
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,

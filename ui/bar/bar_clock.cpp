@@ -5,6 +5,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
@@ -72,7 +73,11 @@ QString monthDay(const SkeletonFormat& format, const QLocale& locale, const QDat
 }  // namespace
 
 QString clockTime(const QLocale& locale, const QDateTime& local) {
-    return locale.toString(local.time(), QLocale::ShortFormat);
+    // The C locale's short form carries seconds, which a clock refreshed every few seconds
+    // should not show.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    return locale.toString(local.time(), format);
 }
 
 QString clockHourMinute(const QLocale& locale, const QDateTime& local) {
