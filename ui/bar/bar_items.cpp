@@ -74,6 +74,9 @@ void FaceButton::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     QMenu menu(this);
+    // A menu is a window of its own and does not inherit the bar's dark scheme by itself.
+    menu.setPalette(palette());
+    menu.setFont(style::font(style::TextStyle::body));
     for (const ContextEntry& entry : entries)
         menu.addAction(entry.title);
     const QAction* chosen = menu.exec(event->globalPos());
