@@ -19,6 +19,7 @@
 #include "desktop/placeholder_view.h"
 #include "features/themes.h"
 #include "platform/pivlo_signal.h"
+#include "ui/alert/reminder_alert_screen.h"
 #include "ui/bar/bar.h"
 #include "ui/style/symbols.h"
 
@@ -209,7 +210,7 @@ void Controller::openPivloSignal() {
 void Controller::openReminderAlert() {
     if (!reminderAlertWindow_) {
         reminderAlertWindow_ =
-            window("Pivlo Reminder", placeholderView("A REMINDER WENT OFF"), alertSize);
+            window("Pivlo Reminder", new ReminderAlertScreen(store_), alertSize);
         reminderAlertWindow_->setMinimumSize(minimumAlertSize);
         reminderAlertWindow_->setWindowFlag(Qt::WindowStaysOnTopHint);
         reminderAlertWindow_->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include "ui/style/colors.h"
 #include "ui/style/push_button.h"
 #include "ui/style/text_label.h"
+#include "ui/style/time_text.h"
 #include "ui/style/typography.h"
 
 namespace orvane {
@@ -76,7 +77,7 @@ QString ReminderCard::time() const {
 QString ReminderCard::timeText(Instant due) {
     const auto seconds = static_cast<qint64>(std::floor(toUnixSeconds(due)));
     const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
-    return QLocale::system().toString(local.time(), QLocale::ShortFormat);
+    return style::shortTime(QLocale::system(), local.time());
 }
 
 }  // namespace orvane

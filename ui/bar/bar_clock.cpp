@@ -5,7 +5,6 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <optional>
 
 #include "ui/bar/text_block.h"
+#include "ui/style/time_text.h"
 #include "ui/style/typography.h"
 
 namespace orvane::bar {
@@ -73,11 +73,7 @@ QString monthDay(const SkeletonFormat& format, const QLocale& locale, const QDat
 }  // namespace
 
 QString clockTime(const QLocale& locale, const QDateTime& local) {
-    // The C locale's short form carries seconds, which a clock refreshed every few seconds
-    // should not show.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
-    return locale.toString(local.time(), format);
+    return style::shortTime(locale, local.time());
 }
 
 QString clockHourMinute(const QLocale& locale, const QDateTime& local) {
