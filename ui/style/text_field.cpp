@@ -14,6 +14,12 @@ TextField::TextField(const QString& placeholder, QWidget* parent) : QLineEdit(pa
     setFont(style::font(style::TextStyle::body));
     setTextMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The face is drawn here; the line edit would fill its whole rectangle with the base colour.
+    // Only this role is the field's own; the rest follows whatever holds it.
+    QPalette own;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        own.setColor(group, QPalette::Base, Qt::transparent);
+    setPalette(own);
 }
 
 void TextField::paintEvent(QPaintEvent* event) {
