@@ -21,6 +21,9 @@
 #include "platform/pivlo_signal.h"
 #include "ui/alert/reminder_alert_screen.h"
 #include "ui/bar/bar.h"
+#include "ui/commands/command_center.h"
+#include "ui/launcher/launcher_screen.h"
+#include "ui/planner/pivlo_screen.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
@@ -58,11 +61,16 @@ QIcon symbolIcon(std::string_view name) {
     return icon;
 }
 
+StoreServices withCalendars(StoreServices services, Calendars& calendars) {
+    services.calendars = &calendars;
+    return services;
+}
+
 }  // namespace
 
 Controller::Controller(ShellServices services)
     : services_(std::move(services)),
-      store_(services_.store),
+      store_(withCalendars(services_.store, calendars_)),
       dockBackend_(
           makeDockBackend(services_.currentDesktop, services_.processes, services_.store.files)),
       dockSession_(services_.settings, *dockBackend_),
@@ -79,9 +87,9 @@ void Controller::launch() {
     dockSession_.enter();
 
     panel_ = std::make_unique<FloatingPanel>();
-    panel_->setContent(new Bar(BarServices{
-        store_, *this, services_.opening, services_.urls, services_.applications, services_.icons,
-        [this] { return Battery::status(services_.power); }}));
+    panel_->setContent(new Bar(BarServices{store_, *this, services_.opening, services_.urls,
+                                           services_.applications, services_.icons,
+                                           [this] { return Battery::status(services_.power); }}));
     position();
 
     keeper_.start([this] { return barArea(); });
@@ -187,30 +195,32 @@ void Controller::openSettings() {
 
 void Controller::openLauncher() {
     if (!launcherWindow_) {
-        launcherWindow_ =
-            window("Orvane app launcher", placeholderView("App launcher"), {620, 520});
+        launcherWindow_ = window(
+            "Orvane app launcher",
+            new LauncherScreen(
+                store_, LauncherServices{services_.entries, services_.opening, services_.urls,
+                                         services_.applications, services_.icons}),
+            {620, 520});
     }
     front(*launcherWindow_);
 }
 
 void Controller::openCommandCenter() {
     if (!commandWindow_) {
-        commandWindow_ =
-            window("Orvane Command Center", placeholderView("Command Center"), {680, 460});
+        commandWindow_ = window("Orvane Command Center", new CommandCenter(store_), {680, 460});
     }
     front(*commandWindow_);
 }
 
 void Controller::openPivloSignal() {
     if (!pivloWindow_)
-        pivloWindow_ = window("Pivlo", placeholderView("Pivlo"), {850, 620});
+        pivloWindow_ = window("Pivlo", new PivloScreen(store_, calendars_), {850, 620});
     front(*pivloWindow_);
 }
 
 void Controller::openReminderAlert() {
     if (!reminderAlertWindow_) {
-        reminderAlertWindow_ =
-            window("Pivlo Reminder", new ReminderAlertScreen(store_), alertSize);
+        reminderAlertWindow_ = window("Pivlo Reminder", new ReminderAlertScreen(store_), alertSize);
         reminderAlertWindow_->setMinimumSize(minimumAlertSize);
         reminderAlertWindow_->setWindowFlag(Qt::WindowStaysOnTopHint);
         reminderAlertWindow_->installEventFilter(this);

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/store.h"
 #include "desktop/dock_backends.h"
 #include "desktop/dock_session.h"
 #include "desktop/placement.h"
 #include "desktop/window_keeper.h"
 #include "platform/broadcast.h"
+#include "platform/desktop_entries.h"
 #include "platform/opening.h"
 #include "platform/power.h"
 #include "platform/processes.h"
@@ -48,6 +50,7 @@ struct ShellServices {
     platform::Opening& opening;
     platform::UrlParser& urls;
     platform::Applications& applications;
+    platform::DesktopEntries& entries;
     const platform::Icons& icons;
     std::string currentDesktop;  // XDG_CURRENT_DESKTOP, which picks the dock backend
     std::int64_t ownProcessId = 0;
@@ -96,6 +99,7 @@ class Controller final : public QObject, public BarActions {
     static void front(QWidget& window);
 
     ShellServices services_;
+    HostCalendar calendars_;  // the user's zone, read afresh so a change of zone is followed
     OrvaneStore store_;
     std::unique_ptr<DockBackend> dockBackend_;
     DockSession dockSession_;
