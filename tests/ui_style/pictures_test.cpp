@@ -128,8 +128,10 @@ class PicturesTest : public testing_support::StoreTest {
                 column.addWidget(
                     heading(QStringLiteral("Mouse"), style::font(TextStyle::headline)));
                 column.addWidget(new MenuRow(QStringLiteral("Feed Mouse"), "heart.fill", [] {}));
-                auto* message = heading(QStringLiteral("Mouse munches happily. Snacks left: 3."),
-                                        style::font(TextStyle::caption));
+                auto* message =
+                    heading(QStringLiteral("Mouse munches the snack happily and does a little "
+                                           "dance on the taskbar. Snacks left: 3."),
+                            style::font(TextStyle::caption));
                 message->setWordWrap(true);
                 column.addWidget(message);
                 column.addWidget(
