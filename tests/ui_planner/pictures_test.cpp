@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include "core/coin_economy.h"
 #include "tests/ui_planner/planner_fixture.h"
@@ -96,6 +97,25 @@ TEST_F(PicturesTest, AnErrorAndAnEmptyList) {
 
     showTab("History");
     picture("planner-history-empty");
+}
+
+TEST_F(PicturesTest, ALongHistoryScrolledHalfway) {
+    OrvaneState day = aDay();
+    const SharedList<Occurrence> recent = day.history;
+    day.history.clear();
+    for (int i = 0; i < 2'000; ++i) {
+        Occurrence old = recent[static_cast<std::size_t>(i) % recent.size()];
+        old.due = wall("2026-01-01 09:00 +01:00") + i * 3'600.0;
+        old.id += "-" + std::to_string(i);
+        old.claimed = true;
+        old.awardedCents = i % 7 == 0 ? 0 : 500;
+        day.history.push_back(old);
+    }
+    open(day);
+    showTab("History");
+    list().scrollToRow(1'000);
+    list().verticalScrollBar()->setValue(list().verticalScrollBar()->value() - 40);
+    picture("planner-history-scrolled");
 }
 
 TEST_F(PicturesTest, TheSmallestWindow) {

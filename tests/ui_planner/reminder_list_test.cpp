@@ -207,6 +207,26 @@ TEST_F(ReminderListTest, AnUpcomingReminderTurnsDueAtTheNextTick) {
     EXPECT_TRUE(button->isEnabled());
 }
 
+TEST_F(ReminderListTest, OutOfViewTheListCatchesUpWhenShownAgain) {
+    OrvaneState saved;
+    saved.history.push_back(entry("Soon", "2026-05-04 12:00:01 +02:00"));
+    open(saved);
+    showTab("Check-offs +5");
+    const int rebuilds = list().rebuilds();
+    showTab("Roll the Dice");
+    tickAfter(5);
+    showTab("Check-offs +5");
+    EXPECT_EQ(cardOf(list(), 0)->button()->text(), "Check off +5");
+    EXPECT_EQ(list().rebuilds(), rebuilds) << "the history did not change";
+
+    OrvaneState more = state();
+    more.history.push_back(entry("Later", "2026-05-04 18:00 +02:00"));
+    showTab("Clock Goblin");
+    ASSERT_TRUE(store().save(more));
+    showTab("Check-offs +5");
+    EXPECT_EQ(titles(list()), (std::vector<std::string>{"Soon", "Later"}));
+}
+
 TEST_F(ReminderListTest, CheckingOffPaysAndMovesTheReminderToTheHistoryOnly) {
     open(mixed());
     showTab("Check-offs +5");
@@ -282,6 +302,19 @@ TEST_F(LargeHistoryTest, ListsEveryEntryWithAFewCards) {
 
     showTab("Check-offs +5");
     EXPECT_EQ(list().rowCount(), 50u);
+}
+
+TEST_F(LargeHistoryTest, EachListKeepsItsPlace) {
+    open(years());
+    showTab("History");
+    list().scrollToRow(entries / 2);
+    const int place = list().verticalScrollBar()->value();
+    ASSERT_GT(place, 0);
+    showTab("Check-offs +5");
+    EXPECT_EQ(list().verticalScrollBar()->value(), 0);
+    showTab("History");
+    EXPECT_EQ(list().verticalScrollBar()->value(), place);
+    EXPECT_NE(cardOf(list(), entries / 2), nullptr);
 }
 
 TEST_F(LargeHistoryTest, RebuildsOnlyWhenTheHistoryChanges) {

@@ -168,17 +168,24 @@ ReminderList::ReminderList(OrvaneStore& store, Calendars& calendars, QWidget* pa
 
     heading_->setText(heading());
     state_ = store_.state().subscribe([this](const OrvaneState& state) { follow(state); });
-    now_ = store_.now().subscribe([this](Instant) { refill(); });
+    now_ = store_.now().subscribe([this](Instant) {
+        if (isVisible())
+            refill();
+    });
 }
 
 void ReminderList::setHistoryForm(bool historyForm) {
     if (historyForm == historyForm_)
         return;
+    // Each list keeps its own place.
+    scrolled_[historyForm_ ? 1 : 0] = verticalScrollBar()->value();
     historyForm_ = historyForm;
     heading_->setText(heading());
-    stale_ = true;
-    if (isVisible())
-        refreshIfStale();
+    built_ = false;
+    if (isVisible()) {
+        sync();
+        verticalScrollBar()->setValue(scrolled_[historyForm_ ? 1 : 0]);
+    }
 }
 
 QString ReminderList::heading() const {
@@ -194,12 +201,12 @@ bool ReminderList::showsEmptyText() const {
 }
 
 std::size_t ReminderList::rowCount() {
-    refreshIfStale();
+    sync();
     return rows_.size();
 }
 
 const Occurrence& ReminderList::occurrence(std::size_t row) {
-    refreshIfStale();
+    sync();
     return history_[rows_.at(row)];
 }
 
@@ -224,33 +231,34 @@ std::size_t ReminderList::rowOf(const ReminderRow* card) const {
 }
 
 void ReminderList::scrollToRow(std::size_t row) {
-    refreshIfStale();
+    sync();
     if (row < rows_.size())
         verticalScrollBar()->setValue(tops_[row]);
 }
 
 void ReminderList::follow(const OrvaneState& state) {
-    if (!isVisible()) {
-        stale_ = true;
+    // Out of view the list waits: showing it catches up.
+    if (!isVisible())
         return;
-    }
-    if (!stale_ && state.history == history_) {
+    if (!sync(state.history))
         refill();
-        return;
-    }
-    history_ = state.history;
-    rebuild();
 }
 
-void ReminderList::refreshIfStale() {
-    if (!stale_)
-        return;
-    history_ = store_.state()->history;
+bool ReminderList::sync() {
+    return sync(store_.state()->history);
+}
+
+bool ReminderList::sync(const SharedList<Occurrence>& history) {
+    // Lists that share their chunks compare in a few pointer comparisons.
+    if (built_ && history == history_)
+        return false;
+    history_ = history;
     rebuild();
+    return true;
 }
 
 void ReminderList::rebuild() {
-    stale_ = false;
+    built_ = true;
     ++rebuilds_;
     rows_ = planner::reminderRows(history_, historyForm_);
     measure();
@@ -269,6 +277,7 @@ int ReminderList::titleHeight(const std::string& title) {
 
 void ReminderList::measure() {
     const int width = viewport()->width();
+    measuredFor_ = width;
     const int titleWidth = std::max(1, width - 2 * Glass::padding - ReminderRow::iconWidth -
                                            2 * ReminderRow::gap - labelColumnWidth());
     if (titleWidth != measuredWidth_) {
@@ -297,6 +306,8 @@ int ReminderList::contentHeight() const {
 
 void ReminderList::place() {
     const int width = viewport()->width();
+    if (width != measuredFor_)
+        measure();
     const int height = viewport()->height();
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(height);
@@ -336,7 +347,7 @@ void ReminderList::place() {
 
 void ReminderList::refill() {
     coins_->setText(QString::fromStdString(store_.coins()));
-    if (stale_)
+    if (!built_)
         return;
     const Calendar& calendar = calendars_.current();
     const Instant now = store_.now().get();
@@ -351,19 +362,19 @@ void ReminderList::refill() {
 
 void ReminderList::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (stale_)
-        return;
-    measure();
-    place();
+    // Also called for the viewport's own resizes, when the scroll indicator comes or goes.
+    if (built_)
+        place();
 }
 
 void ReminderList::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    refreshIfStale();
+    if (!sync())
+        refill();
 }
 
 void ReminderList::scrollContentsBy(int, int) {
-    if (!stale_)
+    if (built_)
         place();
 }
 

@@ -97,7 +97,10 @@ class ReminderList : public QAbstractScrollArea {
 
   private:
     void follow(const OrvaneState& state);
-    void refreshIfStale();
+    // Recomputes the rows when the history differs from the one they were made of; says whether
+    // it did.
+    bool sync();
+    bool sync(const SharedList<Occurrence>& history);
     void rebuild();
     void measure();
     int titleHeight(const std::string& title);
@@ -108,14 +111,16 @@ class ReminderList : public QAbstractScrollArea {
     OrvaneStore& store_;
     Calendars& calendars_;
     bool historyForm_ = false;
-    bool stale_ = true;
+    bool built_ = false;  // rows_ and tops_ are those of history_ in this form
+    int scrolled_[2] = {0, 0};
     int rebuilds_ = 0;
 
     SharedList<Occurrence> history_;  // what rows_ point into
     std::vector<std::size_t> rows_;
     std::vector<int> tops_;  // each row's top in the content, then the end of the last
 
-    int measuredWidth_ = -1;
+    int measuredFor_ = -1;    // the viewport width tops_ were measured at
+    int measuredWidth_ = -1;  // the titles' width, which titleHeights_ hold heights at
     std::unordered_map<std::string, int> titleHeights_;
     TextLabel* measurer_;
 
