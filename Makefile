@@ -1,5 +1,5 @@
 # The two commands of the README are the contract: `make run` and `make test`.
-.PHONY: all bootstrap build run test test-release test-asan test-fuzz bench fuzz install clean
+.PHONY: all bootstrap build run test test-release test-asan test-fuzz bench fuzz install deb clean
 
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 60
@@ -42,6 +42,10 @@ bench: build
 
 install: build
 	cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+
+# A Debian package of the release build, written to build/release.
+deb: build
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/session_lock.h"
+
+namespace orvane::platform {
+
+// A POSIX record lock on a whole file. The kernel drops it when the holding process ends in any
+// way, SIGKILL included, and a child never inherits it, so a program that Orvane started cannot
+// keep it alive. The lock belongs to the process, not to this object: closing any other
+// descriptor of the same file in the process drops it too, so one object per process, and nothing
+// else opens the file. The file is created, and its folder too, on the first attempt.
+class PosixSessionLock final : public SessionLock {
+  public:
+    explicit PosixSessionLock(std::filesystem::path file);
+    PosixSessionLock(const PosixSessionLock&) = delete;
+    PosixSessionLock& operator=(const PosixSessionLock&) = delete;
+    ~PosixSessionLock() override;
+
+    bool tryTake() override;
+
+    // Tries every 20 ms until the lock is ours or the limit has passed.
+    bool take(double timeLimitSeconds);
+
+    bool held() const { return held_; }
+
+  private:
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace orvane::platform

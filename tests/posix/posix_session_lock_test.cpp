@@ -1,0 +1,138 @@
+#include "platform/posix/posix_session_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+
+#include "tests/posix/temp_folder.h"
+
+namespace orvane::platform {
+namespace {
+
+using testing::TempFolder;
+using testing::writeFile;
+
+// Another process that holds the lock until it is killed; with withChild it has first forked a
+// child of its own that inherits every descriptor, as a program launched from Orvane would.
+class Holder {
+  public:
+    Holder(const std::filesystem::path& file, bool withChild) {
+        std::array<int, 2> ready{};
+        std::array<int, 2> release{};
+        if (::pipe(ready.data()) != 0 || ::pipe(release.data()) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            PosixSessionLock lock(file);
+            char taken = lock.tryTake() ? 'y' : 'n';
+            if (withChild && ::fork() == 0) {
+                // Waits for the test to let go, then ends: it holds the lock's descriptor.
+                char ignored = 0;
+                [[maybe_unused]] const auto n = ::read(release[0], &ignored, 1);
+                ::_exit(0);
+            }
+            [[maybe_unused]] const auto written = ::write(ready[1], &taken, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char taken = 0;
+        taken_ = ::read(ready[0], &taken, 1) == 1 && taken == 'y';
+        ::close(ready[0]);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    ~Holder() {
+        kill();
+        if (release_ >= 0)
+            ::close(release_);  // the holder's child ends
+    }
+
+    bool taken() const { return taken_; }
+
+    void kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool taken_ = false;
+};
+
+// Whether a fresh process can take the lock now.
+bool freeForAnotherProcess(const std::filesystem::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        PosixSessionLock lock(file);
+        ::_exit(lock.tryTake() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class PosixSessionLockTest : public ::testing::Test {
+  protected:
+    TempFolder root;
+    std::filesystem::path file = root / "Orvane/session.lock";
+};
+
+TEST_F(PosixSessionLockTest, OneProcessAtATime) {
+    PosixSessionLock lock(file);
+    ASSERT_TRUE(lock.tryTake()) << "the folder and the file are created";
+    EXPECT_TRUE(lock.tryTake()) << "taking it again in the same process";
+    EXPECT_TRUE(lock.held());
+    EXPECT_FALSE(freeForAnotherProcess(file));
+}
+
+TEST_F(PosixSessionLockTest, LetGoWhenTheObjectGoes) {
+    {
+        PosixSessionLock lock(file);
+        ASSERT_TRUE(lock.tryTake());
+    }
+    EXPECT_TRUE(freeForAnotherProcess(file));
+}
+
+TEST_F(PosixSessionLockTest, AKilledHolderLetsGo) {
+    Holder holder(file, false);
+    ASSERT_TRUE(holder.taken());
+    PosixSessionLock lock(file);
+    EXPECT_FALSE(lock.tryTake());
+    EXPECT_FALSE(lock.take(0.05));
+    EXPECT_FALSE(lock.held());
+
+    holder.kill();
+    EXPECT_TRUE(lock.take(10));
+}
+
+TEST_F(PosixSessionLockTest, TheHoldersChildrenDoNotKeepIt) {
+    Holder holder(file, true);
+    ASSERT_TRUE(holder.taken());
+    holder.kill();  // its child lives on, with the lock's descriptor
+    PosixSessionLock lock(file);
+    EXPECT_TRUE(lock.tryTake());
+}
+
+TEST_F(PosixSessionLockTest, NoFileNoLock) {
+    writeFile(root / "Orvane", "a file where the folder should be");
+    PosixSessionLock lock(file);
+    EXPECT_FALSE(lock.tryTake());
+    EXPECT_FALSE(lock.take(10)) << "gives up at once: waiting cannot help";
+}
+
+}  // namespace
+}  // namespace orvane::platform
