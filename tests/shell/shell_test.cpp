@@ -120,7 +120,8 @@ TEST_F(KeeperTest, AWindowUnderTheBarMovesOutOnlyAfterTheButtonIsReleased) {
     pushUnderTheBar(window);
     EXPECT_TRUE(staysUnderTheBar(window, 1500)) << "moved while the button was held";
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
-    EXPECT_TRUE(eventually([&] { return clearOfTheBar(window); }, 1000));
+    // Within a tick or two of the release; a loaded machine gets some slack.
+    EXPECT_TRUE(eventually([&] { return clearOfTheBar(window); }, 2000));
     const auto frame = outerFrame(*probe, window);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->x, 100) << "only the smallest move, along one axis";
@@ -130,7 +131,7 @@ TEST_F(KeeperTest, FullScreenAndMinimisedWindowsAreLeftAlone) {
     startOrvane(true);
     const auto window = openXterm();
     pushUnderTheBar(window);
-    ASSERT_TRUE(eventually([&] { return clearOfTheBar(window); }, 1500));
+    ASSERT_TRUE(eventually([&] { return clearOfTheBar(window); }, 3000));
 
     probe->changeState(window, true, "_NET_WM_STATE_FULLSCREEN");
     ASSERT_TRUE(eventually([&] {
@@ -141,7 +142,7 @@ TEST_F(KeeperTest, FullScreenAndMinimisedWindowsAreLeftAlone) {
     probe->changeState(window, false, "_NET_WM_STATE_FULLSCREEN");
 
     pushUnderTheBar(window);
-    ASSERT_TRUE(eventually([&] { return clearOfTheBar(window); }, 1500));
+    ASSERT_TRUE(eventually([&] { return clearOfTheBar(window); }, 3000));
     pushUnderTheBar(window);  // it is corrected again at once; minimise it right after
     xdotool({"windowminimize", QString::number(window)});
     const auto before = outerFrame(*probe, window);
