@@ -16,7 +16,6 @@
 
 #include "desktop/battery.h"
 #include "desktop/floating_panel.h"
-#include "desktop/placeholder_view.h"
 #include "features/themes.h"
 #include "platform/pivlo_signal.h"
 #include "ui/alert/reminder_alert_screen.h"
@@ -24,6 +23,7 @@
 #include "ui/commands/command_center.h"
 #include "ui/launcher/launcher_screen.h"
 #include "ui/planner/pivlo_screen.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
@@ -189,7 +189,13 @@ void Controller::front(QWidget& window) {
 
 void Controller::openSettings() {
     if (!mainWindow_)
-        mainWindow_ = window("Orvane", placeholderView("Settings"), {800, 590});
+        mainWindow_ =
+            window("Orvane",
+                   new SettingsScreen(
+                       store_, SettingsServices{services_.opening, services_.urls, services_.icons,
+                                                [this] { return keeper_.trusted(); },
+                                                [this] { keeper_.requestPermission(); }}),
+                   {800, 590});
     front(*mainWindow_);
 }
 
