@@ -83,22 +83,57 @@ struct Services {
     platform::Icons icons;
 };
 
-void BM_LauncherKeystroke(benchmark::State& run) {
-    Services services;
-    services.entries.all = syntheticEntries();
-    OrvaneStore store(StoreServices{services.files, services.clock, services.timers,
-                                    services.notifications, services.input, services.applications});
-    LauncherScreen screen(store, LauncherServices{services.entries, services.opening, services.urls,
-                                                  services.applications, services.icons});
-    screen.resize(620, 520);
-    screen.show();
-    QApplication::processEvents();
-    // Every query once, so the rows' icons are cached as they are after the first seconds of use.
-    for (const QString& query : keystrokes()) {
-        screen.searchField()->setText(query);
-        screen.repaint();
+// The screen with the synthetic catalogue, shown, every query typed once so the rows' icons are
+// cached as they are after the first seconds of use.
+class ShownLauncher {
+  public:
+    ShownLauncher()
+        : store_(StoreServices{services_.files, services_.clock, services_.timers,
+                               services_.notifications, services_.input, services_.applications}),
+          screen_(store_, withEntries()) {
+        screen_.resize(620, 520);
+        screen_.show();
+        QApplication::processEvents();
+        for (const QString& query : keystrokes()) {
+            screen_.searchField()->setText(query);
+            screen_.repaint();
+        }
     }
 
+    LauncherScreen& screen() { return screen_; }
+
+  private:
+    LauncherServices withEntries() {
+        services_.entries.all = syntheticEntries();
+        return {services_.entries, services_.opening, services_.urls, services_.applications,
+                services_.icons};
+    }
+
+    Services services_;
+    OrvaneStore store_;
+    LauncherScreen screen_;
+};
+
+// A keystroke as the user sees it: the field and the list laid out and painted again.
+void BM_LauncherKeystroke(benchmark::State& run) {
+    ShownLauncher shown;
+    LauncherScreen& screen = shown.screen();
+    std::size_t next = 0;
+    for (auto _ : run) {
+        screen.searchField()->setText(keystrokes()[next]);
+        screen.list()->doItemsLayout();
+        screen.list()->viewport()->repaint();
+        screen.searchField()->repaint();
+        QApplication::processEvents();
+        next = (next + 1) % keystrokes().size();
+    }
+}
+BENCHMARK(BM_LauncherKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same with the whole window painted again, background and heading included: an upper bound.
+void BM_LauncherKeystrokeWholeWindow(benchmark::State& run) {
+    ShownLauncher shown;
+    LauncherScreen& screen = shown.screen();
     std::size_t next = 0;
     for (auto _ : run) {
         screen.searchField()->setText(keystrokes()[next]);
@@ -108,7 +143,7 @@ void BM_LauncherKeystroke(benchmark::State& run) {
         next = (next + 1) % keystrokes().size();
     }
 }
-BENCHMARK(BM_LauncherKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LauncherKeystrokeWholeWindow)->Unit(benchmark::kMillisecond);
 
 std::vector<launcher::Candidate> syntheticCandidates() {
     std::vector<launcher::Candidate> list;

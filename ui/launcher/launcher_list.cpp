@@ -53,12 +53,14 @@ class LauncherRowDelegate : public QStyledItemDelegate {
         style::ButtonFace face;
         face.text = LauncherList::pinText(pinned);
         face.pressed = list_.pressed(row, LauncherList::Part::pin);
-        style::paintButton(*painter, QRectF(parts.pin), palette, font, face);
+        faces_.paint(*painter, parts.pin, palette, font, face);
         painter->restore();
     }
 
   private:
     LauncherList& list_;
+    // Every row draws one of the same few pin buttons.
+    mutable style::ButtonFaceCache faces_;
 };
 
 }  // namespace

@@ -84,6 +84,37 @@ void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette,
     painter.restore();
 }
 
+void ButtonFaceCache::paint(QPainter& painter, const QRect& area, const QPalette& palette,
+                            const QFont& font, const ButtonFace& face) {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const Key key{face.text,
+                  static_cast<int>(face.look),
+                  face.fill.rgba(),
+                  face.textColor.rgba(),
+                  face.enabled,
+                  face.pressed,
+                  face.focused,
+                  area.width(),
+                  area.height(),
+                  ratio,
+                  primary(palette).rgba(),
+                  palette.color(QPalette::Active, QPalette::Highlight).rgba(),
+                  font.key()};
+    auto found = faces_.find(key);
+    if (found == faces_.end()) {
+        if (faces_.size() >= limit)
+            faces_.clear();
+        QPixmap pixmap((QSizeF(area.size()) * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter onPixmap(&pixmap);
+        paintButton(onPixmap, QRectF(QPointF(0, 0), QSizeF(area.size())), palette, font, face);
+        onPixmap.end();
+        found = faces_.emplace(key, std::move(pixmap)).first;
+    }
+    painter.drawPixmap(area.topLeft(), found->second);
+}
+
 }  // namespace style
 
 PushButton::PushButton(const QString& text, ButtonLook look, QWidget* parent)

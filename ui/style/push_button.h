@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <map>
+#include <tuple>
 
 class QPainter;
 
@@ -36,6 +39,21 @@ inline constexpr double buttonRadius = 6;
 QSize buttonSize(const QFont& font, const QString& text);
 void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette, const QFont& font,
                  const ButtonFace& face);
+
+// Faces drawn once and then copied, for a list that draws the same few buttons on every row. It
+// keeps a handful of faces (every look, state and size it was asked for, up to a limit).
+class ButtonFaceCache {
+  public:
+    static constexpr std::size_t limit = 32;
+
+    void paint(QPainter& painter, const QRect& area, const QPalette& palette, const QFont& font,
+               const ButtonFace& face);
+
+  private:
+    using Key = std::tuple<QString, int, QRgb, QRgb, bool, bool, bool, int, int, qreal, QRgb, QRgb,
+                           QString>;
+    std::map<Key, QPixmap> faces_;
+};
 
 }  // namespace style
 

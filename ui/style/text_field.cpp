@@ -1,6 +1,7 @@
 #include "ui/style/text_field.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "ui/style/colors.h"
 #include "ui/style/shapes.h"
@@ -22,22 +23,26 @@ TextField::TextField(const QString& placeholder, QWidget* parent) : QLineEdit(pa
     setPalette(own);
 }
 
+void TextField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    // The face's shapes are made once per size: the field repaints at every keystroke.
+    const QRectF face = QRectF(rect()).adjusted(1, 1, -1, -1);
+    shape_ = style::continuousRect(face, radius);
+    border_ = style::ContinuousOutline(face, radius, 1);
+    ring_ = style::ContinuousOutline(QRectF(rect()), radius + 1, 2);
+}
+
 void TextField::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = style::primary(palette());
         const bool light = ink.lightnessF() < 0.5;
-        const QRectF face = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const QPainterPath shape = style::continuousRect(face, radius);
-        painter.fillPath(shape, light ? QColor(Qt::white) : style::withAlpha(Qt::black, 0.22));
-        painter.setPen(QPen(style::withAlpha(ink, light ? 0.18 : 0.16), 1));
-        painter.drawPath(style::continuousBorder(face, radius, 1));
-        if (hasFocus() && !isReadOnly()) {
-            painter.setPen(QPen(
-                style::withAlpha(palette().color(QPalette::Active, QPalette::Highlight), 0.8), 2));
-            painter.drawPath(style::continuousBorder(QRectF(rect()), radius + 1, 2));
-        }
+        painter.fillPath(shape_, light ? QColor(Qt::white) : style::withAlpha(Qt::black, 0.22));
+        border_.fill(painter, style::withAlpha(ink, light ? 0.18 : 0.16));
+        if (hasFocus() && !isReadOnly())
+            ring_.fill(painter, style::withAlpha(
+                                    palette().color(QPalette::Active, QPalette::Highlight), 0.8));
     }
     QLineEdit::paintEvent(event);
 }

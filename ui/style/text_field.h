@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPainterPath>
+
+#include "ui/style/shapes.h"
 
 namespace orvane {
 
@@ -19,6 +22,12 @@ class TextField : public QLineEdit {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QPainterPath shape_;
+    style::ContinuousOutline border_;
+    style::ContinuousOutline ring_;
 };
 
 }  // namespace orvane
