@@ -81,6 +81,51 @@ TEST_F(AddFlowTest, AddsARandomGoalFromTheControlsAndClearsTheTitle) {
     EXPECT_EQ(goalTitles(), std::vector<std::string>{" Stretch "});
 }
 
+TEST_F(AddFlowTest, TheStepperArrowsStepTheHourOrMinuteAndTheCountWithinItsRange) {
+    open();
+    TimePicker& picker = *editor().startPicker();
+    StepperArrows& arrows = *picker.findChild<StepperArrows*>();
+    emit arrows.stepped(1);
+    EXPECT_EQ(picker.time(), QTime(14, 0)) << "the hour, where the caret starts";
+    picker.field()->setCurrentSection(QDateTimeEdit::MinuteSection);
+    emit arrows.stepped(-1);
+    EXPECT_EQ(picker.time(), QTime(14, 59)) << "minutes wrap, as on a clock";
+    EXPECT_EQ(editor().goal().start, 899);
+
+    CountStepper& count = *editor().countStepper();
+    EXPECT_FALSE(count.arrows()->canStepDown());
+    count.setValue(0);
+    EXPECT_EQ(count.value(), 1);
+    count.setValue(25);
+    EXPECT_EQ(count.value(), 10);
+    EXPECT_EQ(count.text(), "10 reminders");
+    EXPECT_FALSE(count.arrows()->canStepUp());
+}
+
+// The user's zone, which moves with the user.
+class TravellingCalendar final : public Calendars {
+  public:
+    const Calendar& current() override { return abroad ? newYork : berlin; }
+
+    Calendar berlin{"Europe/Berlin"};
+    Calendar newYork{"America/New_York"};
+    bool abroad = false;
+};
+
+TEST_F(AddFlowTest, ThePickersFollowTheZoneAndTheGoalTakesWhatTheyShow) {
+    start();
+    TravellingCalendar zones;
+    PivloScreen screen(store(), zones);
+    PlannerEditor& editor = *screen.editor();
+    zones.abroad = true;
+    tickAfter(5);
+    EXPECT_EQ(editor.startPicker()->time(), QTime(7, 0)) << "13:00 in Berlin";
+    EXPECT_EQ(editor.endPicker()->time(), QTime(16, 0));
+    EXPECT_EQ(editor.goal().start, 420);
+    EXPECT_EQ(editor.goal().end, 960);
+    EXPECT_EQ(editor.start(), wall("2026-05-04 13:00 +02:00")) << "the same instant, shown anew";
+}
+
 TEST_F(AddFlowTest, ARandomGoalTakesWhateverExactTimesParse) {
     open();
     retype(*editor().exactField(), QStringLiteral("8:30, 25:00, 18:00,"));

@@ -9,6 +9,7 @@
 
 #include "core/coin_economy.h"
 #include "tests/ui_planner/planner_fixture.h"
+#include "ui/planner/planner_controls.h"
 
 namespace orvane {
 namespace {
@@ -78,6 +79,7 @@ TEST_F(PicturesTest, EachTab) {
     picture("planner-roll-the-dice");
 
     showTab("Clock Goblin");
+    editor().dailySwitch()->setChecked(true);
     picture("planner-clock-goblin");
 
     showTab("Check-offs +5");

@@ -255,6 +255,7 @@ QString CountStepper::text() const {
 
 void CountStepper::refresh() {
     label_->setText(QString::number(value_) + suffix_);
+    setAccessibleName(label_->text());
     arrows_->setLimits(value_<maximum_, value_> minimum_);
 }
 

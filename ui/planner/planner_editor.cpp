@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -64,11 +65,11 @@ PlannerEditor::PlannerEditor(OrvaneStore& store, Calendars& calendars, Instant s
     auto* times = new QHBoxLayout(timeRow_);
     times->setContentsMargins(0, 0, 0, 0);
     times->setSpacing(labelGap);
-    const Calendar& calendar = calendars_.current();
     startPicker_ = new TimePicker(timeRow_);
-    startPicker_->setTime(wallTime(start_, calendar));
+    startPicker_->field()->setAccessibleName(QStringLiteral("Start"));
     endPicker_ = new TimePicker(timeRow_);
-    endPicker_->setTime(wallTime(end_, calendar));
+    endPicker_->field()->setAccessibleName(QStringLiteral("End"));
+    showWindow();
     const QFont labelFont = style::font(TextStyle::body);
     times->addWidget(new TextLabel(QStringLiteral("Start"), labelFont, Tone::primary, timeRow_));
     times->addWidget(startPicker_);
@@ -96,6 +97,22 @@ PlannerEditor::PlannerEditor(OrvaneStore& store, Calendars& calendars, Instant s
     connect(endPicker_, &TimePicker::timeChanged, this,
             [this](const QTime& time) { end_ = picked(end_, time); });
     refresh();
+    // The pickers show the window on the wall clock of the user's zone, which may change while
+    // the program runs; the store's tick is when it would be noticed.
+    now_ = store_.now().subscribe([this](Instant) {
+        if (calendars_.current().zoneId() != shownZone_)
+            showWindow();
+    });
+}
+
+void PlannerEditor::showWindow() {
+    const Calendar& calendar = calendars_.current();
+    shownZone_ = calendar.zoneId();
+    // Showing the same instants in another zone is not a pick: start_ and end_ stay.
+    const QSignalBlocker quietStart(startPicker_);
+    const QSignalBlocker quietEnd(endPicker_);
+    startPicker_->setTime(wallTime(start_, calendar));
+    endPicker_->setTime(wallTime(end_, calendar));
 }
 
 QLabel* PlannerEditor::heading() const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "core/instant.h"
+#include "core/observable.h"
 #include "core/records.h"
 #include "ui/style/glass.h"
 
@@ -60,6 +62,7 @@ class PlannerEditor : public Glass {
 
   private:
     void refresh();
+    void showWindow();
     Instant picked(Instant day, const QTime& time) const;
 
     OrvaneStore& store_;
@@ -67,6 +70,7 @@ class PlannerEditor : public Glass {
     bool fixed_ = false;
     Instant start_;
     Instant end_;
+    std::string shownZone_;
 
     TextLabel* heading_;
     TextField* title_;
@@ -78,6 +82,7 @@ class PlannerEditor : public Glass {
     CountStepper* count_;
     ToggleSwitch* daily_;
     PushButton* add_;
+    Subscription now_;
 };
 
 }  // namespace orvane
