@@ -35,8 +35,8 @@ struct Planner {
         OrvaneState saved;
         const Instant first = clock.wallClock - static_cast<double>(entries) * 600;
         const char* titles[] = {"Drink a glass of water", "Stretch your back and shoulders",
-                                "Take a short walk around the block and look at something far "
-                                "away for a minute, to rest your eyes"};
+                                ("Take a short walk around the block and look at something far "
+                                 "away for a minute, to rest your eyes")};
         for (std::size_t i = 0; i < entries; ++i) {
             Occurrence occurrence;
             occurrence.goalID = Uuid::random();
