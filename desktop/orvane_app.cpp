@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "desktop/controller.h"
+#include "platform/linux/dock_guard_process.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
 #include "ui/style/symbols.h"
@@ -56,9 +58,12 @@ int runOrvane(int argc, char** argv) {
         desktop.broadcast.requestActivation();
         return 0;
     }
+    // Puts the dock back should this run die without quitting; it outlives the controller.
+    const platform::DockGuardLink dockGuard;
 
     useDarkScheme(app);
     platform::setUpIconTheme();
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();
 
     Controller controller(ShellServices{

@@ -1,10 +1,12 @@
 #include "pivlo/pivlo.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/linux/dbus_broadcast.h"
+#include "platform/linux/icons.h"
 #include "platform/pivlo_signal.h"
 
 namespace orvane {
@@ -15,6 +17,8 @@ int runPivlo(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pivlo");
     QApplication::setDesktopFileName("app.orvane.Pivlo");
+    platform::setUpIconTheme();
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Pivlo")));
 
     platform::DbusBroadcast broadcast;
     if (broadcast.ownerRunning()) {

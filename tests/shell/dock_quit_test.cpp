@@ -8,6 +8,7 @@
 
 #include "tests/platform/desktop_session.h"
 #include "tests/platform/x11_test_support.h"
+#include "tests/shell/dock_guard_support.h"
 #include "tests/shell/orvane_process.h"
 #include "tests/shell/shell_support.h"
 
@@ -95,6 +96,10 @@ TEST_F(DockQuitTest, ControlQRestoresTheDock) {
 TEST_F(DockQuitTest, AfterACrashTheNextRunRestoresTheOriginalSetting) {
     OrvaneProcess orvane;
     ASSERT_TRUE(start(orvane));
+    // Without its guard (say the guard died with the session) only the next run can repair it.
+    for (const auto guard : dockGuardsOf(orvane.processId())) {
+        ::kill(static_cast<pid_t>(guard), SIGKILL);
+    }
     orvane.kill();
     EXPECT_EQ(xfconf({"-p", behaviour}), "2") << "a killed run cannot restore";
     EXPECT_FALSE(sessionClosed(orvane)) << "the marker survives the crash";
