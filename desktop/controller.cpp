@@ -194,7 +194,8 @@ void Controller::openSettings() {
                    new SettingsScreen(
                        store_, SettingsServices{services_.opening, services_.urls, services_.icons,
                                                 [this] { return keeper_.trusted(); },
-                                                [this] { keeper_.requestPermission(); }}),
+                                                [this] { keeper_.requestPermission(); },
+                                                &services_.autostart}),
                    {800, 590});
     front(*mainWindow_);
 }

@@ -15,6 +15,7 @@
 #include "desktop/dock_session.h"
 #include "desktop/placement.h"
 #include "desktop/window_keeper.h"
+#include "platform/autostart.h"
 #include "platform/broadcast.h"
 #include "platform/desktop_entries.h"
 #include "platform/opening.h"
@@ -52,6 +53,7 @@ struct ShellServices {
     platform::Applications& applications;
     platform::DesktopEntries& entries;
     const platform::Icons& icons;
+    platform::Autostart& autostart;
     std::string currentDesktop;  // XDG_CURRENT_DESKTOP, which picks the dock backend
     std::int64_t ownProcessId = 0;
 };

@@ -66,12 +66,13 @@ int runOrvane(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();
 
-    Controller controller(ShellServices{
-        StoreServices{desktop.files, desktop.clock, desktop.timers, desktop.notifications,
-                      desktop.input, desktop.applications},
-        desktop.screens, desktop.broadcast, desktop.windows, desktop.processes, desktop.settings,
-        desktop.power, desktop.opening, desktop.urls, desktop.applications, desktop.entries,
-        desktop.icons, desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
+    Controller controller(
+        ShellServices{StoreServices{desktop.files, desktop.clock, desktop.timers,
+                                    desktop.notifications, desktop.input, desktop.applications},
+                      desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
+                      desktop.settings, desktop.power, desktop.opening, desktop.urls,
+                      desktop.applications, desktop.entries, desktop.icons, desktop.autostart,
+                      desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
 
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,

@@ -6,6 +6,7 @@ namespace orvane::platform {
 
 LinuxDesktop::LinuxDesktop()
     : files(PosixFiles::fromEnvironment()),
+      autostart(files, XdgAutostart::placesFromEnvironment()),
       entries(applicationFolders(files.dataHome())),
       applications(entries),
       currentDesktop(qgetenv("XDG_CURRENT_DESKTOP").toStdString()) {}

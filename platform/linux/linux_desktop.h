@@ -16,6 +16,7 @@
 #include "platform/linux/x11_applications.h"
 #include "platform/linux/x11_input.h"
 #include "platform/linux/x11_window_control.h"
+#include "platform/linux/xdg_autostart.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/system_clock.h"
 
@@ -27,6 +28,7 @@ struct LinuxDesktop {
     LinuxDesktop();
 
     PosixFiles files;
+    XdgAutostart autostart;
     SystemClock clock;
     QtTimers timers;
     DbusNotifications notifications;

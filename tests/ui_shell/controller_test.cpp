@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
 
 #include "desktop/floating_panel.h"
 #include "features/themes.h"
+#include "platform/fake/fake_autostart.h"
 #include "platform/fake/fake_broadcast.h"
 #include "platform/fake/fake_desktop_entries.h"
 #include "platform/fake/fake_files.h"
@@ -43,7 +45,7 @@ class ControllerTest : public ::testing::Test {
         controller = std::make_unique<Controller>(
             ShellServices{StoreServices{files, clock, timers, notifications, input, applications},
                           screens, broadcast, windows, processes, settings, power, opening, urls,
-                          applications, entries, icons, "", 4242});
+                          applications, entries, icons, autostart, "", 4242});
         controller->launch();
         settle();
     }
@@ -70,6 +72,7 @@ class ControllerTest : public ::testing::Test {
     platform::QtUrlParser urls;
     platform::FakeDesktopEntries entries;
     platform::Icons icons;
+    platform::FakeAutostart autostart;
     std::unique_ptr<Controller> controller;
 };
 
@@ -155,6 +158,24 @@ TEST_F(ControllerTest, PivloAndASecondStartReachTheirWindows) {
     broadcast.activate();
     ASSERT_NE(topLevel("Orvane"), nullptr);
     EXPECT_TRUE(topLevel("Orvane")->isVisible());
+}
+
+TEST_F(ControllerTest, TheSettingsSwitchStartingAtLogin) {
+    controller->openSettings();
+    QAbstractButton* login = nullptr;
+    for (auto* button : topLevel("Orvane")->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Start Orvane at login") login = button;
+    }
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->isChecked());
+    login->click();
+    EXPECT_TRUE(autostart.on);
+    EXPECT_TRUE(login->isChecked());
+
+    autostart.failing = true;  // a refused write shows what holds
+    login->click();
+    EXPECT_TRUE(autostart.on);
+    EXPECT_TRUE(login->isChecked());
 }
 
 }  // namespace

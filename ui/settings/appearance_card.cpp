@@ -10,6 +10,7 @@
 
 #include "core/store.h"
 #include "features/themes.h"
+#include "platform/autostart.h"
 #include "ui/settings/color_appearance.h"
 #include "ui/settings/segmented_picker.h"
 #include "ui/settings/settings_look.h"
@@ -189,6 +190,15 @@ AppearanceCard::AppearanceCard(OrvaneStore& store, SettingsServices services, QW
     note_ = settings::note(QString::fromLatin1(dockNote), card);
     column->addWidget(note_);
 
+    if (services_.autostart) {
+        login_ = new Toggle(QStringLiteral("Start Orvane at login"), card);
+        connect(login_, &QAbstractButton::clicked, this, [this](bool on) {
+            services_.autostart->setEnabled(on);
+            refresh();  // shows what holds, should the write have failed
+        });
+        column->addWidget(login_);
+    }
+
     refresh();
     state_ = store_.state().subscribe([this](const OrvaneState&) { refresh(); });
 }
@@ -215,6 +225,8 @@ void AppearanceCard::refresh() {
 
     const bool guarded = themes::windowGuard(state);
     guard_->setChecked(guarded);
+    if (login_)
+        login_->setChecked(services_.autostart->enabled());
     const bool trusted = services_.trusted && services_.trusted();
     enabledLine_->setVisible(guarded && trusted);
     enable_->setVisible(guarded && !trusted);

@@ -51,6 +51,7 @@ class AppearanceCard : public QWidget {
     QLabel* opacityValue() const { return opacityValue_; }
     ColorAppearance* colors() const { return colors_; }
     Toggle* guardToggle() const { return guard_; }
+    Toggle* loginToggle() const { return login_; }
     QWidget* guardEnabledLine() const { return enabledLine_; }
     QPushButton* enableButton() const { return enable_; }
     QLabel* permissionNote() const { return permission_; }
@@ -71,6 +72,7 @@ class AppearanceCard : public QWidget {
     QLabel* opacityValue_;
     ColorAppearance* colors_;
     Toggle* guard_;
+    Toggle* login_ = nullptr;
     QWidget* enabledLine_;
     QPushButton* enable_;
     QLabel* permission_;

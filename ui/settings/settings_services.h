@@ -5,6 +5,7 @@
 namespace orvane {
 
 namespace platform {
+class Autostart;
 class Icons;
 class Opening;
 class UrlParser;
@@ -20,6 +21,8 @@ struct SettingsServices {
     // call, and the request for that permission. The shell passes its keeper's.
     std::function<bool()> trusted;
     std::function<void()> requestPermission;
+    // Starting Orvane at login; the appearance card offers the switch when it is given.
+    platform::Autostart* autostart = nullptr;
 };
 
 }  // namespace orvane
