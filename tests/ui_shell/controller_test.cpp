@@ -19,6 +19,7 @@
 #include "platform/linux/icons.h"
 #include "platform/linux/qt_url_parser.h"
 #include "platform/pivlo_signal.h"
+#include "ui/style/theme_tabs.h"
 
 namespace orvane {
 namespace {
@@ -162,9 +163,13 @@ TEST_F(ControllerTest, PivloAndASecondStartReachTheirWindows) {
 
 TEST_F(ControllerTest, TheSettingsSwitchStartingAtLogin) {
     controller->openSettings();
+    auto* tabs = topLevel("Orvane")->findChild<ThemeTabs*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setSelected("Appearance");
     QAbstractButton* login = nullptr;
     for (auto* button : topLevel("Orvane")->findChildren<QAbstractButton*>()) {
-        if (button->text() == "Start Orvane at login") login = button;
+        if (button->text() == "Start Orvane at login")
+            login = button;
     }
     ASSERT_NE(login, nullptr);
     EXPECT_FALSE(login->isChecked());
