@@ -22,20 +22,12 @@
 #include "tests/shell/dock_guard_support.h"
 #include "tests/shell/orvane_process.h"
 #include "tests/shell/shell_support.h"
+#include "tests/shell/xfce_panels.h"
 
 namespace orvane::testing {
 namespace {
 
-constexpr const char* behaviour = "/panels/panel-2/autohide-behavior";
 constexpr int restoreBound = 5'000;
-
-std::optional<std::string> xfconf(const QStringList& arguments) {
-    QProcess query;
-    query.start("/usr/bin/xfconf-query", QStringList{"-c", "xfce4-panel"} + arguments);
-    if (!query.waitForFinished(10'000) || query.exitCode() != 0)
-        return std::nullopt;
-    return query.readAllStandardOutput().trimmed().toStdString();
-}
 
 // Environment values of this process, changed for a moment and then put back.
 class Environment {
@@ -62,15 +54,10 @@ class DockGuardTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ORVANE_REQUIRE_DESKTOP();
-        if (!std::filesystem::exists("/usr/bin/xfconf-query"))
+        if (!std::filesystem::exists(xfconfQuery))
             GTEST_SKIP() << "xfconf is missing";
         probe = std::make_unique<X11Probe>();
-        // A top panel and a bottom dock that never hides.
-        xfconf({"-p", "/panels", "-r", "-R"});
-        xfconf({"-p", "/panels", "-n", "-a", "-t", "int", "-s", "1", "-t", "int", "-s", "2"});
-        xfconf({"-p", "/panels/panel-1/position", "-n", "-t", "string", "-s", "p=6;x=0;y=0"});
-        xfconf({"-p", "/panels/panel-2/position", "-n", "-t", "string", "-s", "p=10;x=0;y=0"});
-        xfconf({"-p", behaviour, "-n", "-t", "uint", "-s", "0"});
+        setUpXfcePanels();
     }
 
     void TearDown() override {
@@ -78,7 +65,7 @@ class DockGuardTest : public ::testing::Test {
             ::kill(static_cast<pid_t>(guard), SIGKILL);
             ::waitpid(static_cast<pid_t>(guard), nullptr, 0);
         }
-        xfconf({"-p", "/panels", "-r", "-R"});
+        removeXfcePanels();
     }
 
     bool start(OrvaneProcess& orvane) {
@@ -88,7 +75,7 @@ class DockGuardTest : public ::testing::Test {
             return false;
         return eventually([&] {
             return !windowsNamed(*probe, orvane.processId(), "Orvane").empty() &&
-                   xfconf({"-p", behaviour}) == "2";
+                   dockAutoHide() == "2";
         });
     }
 
@@ -154,12 +141,8 @@ TEST_F(DockGuardTest, AKilledRunGetsItsDockBackWithoutAnotherRun) {
     EXPECT_FALSE(sessionClosed(orvane));
 
     orvane.kill();
-    EXPECT_TRUE(eventually(
-        [&] {
-            return xfconf({"-p", behaviour}) == "0";
-        },
-        restoreBound))
-        << "the dock still hides: " << xfconf({"-p", behaviour}).value_or("(unset)");
+    EXPECT_TRUE(eventually([&] { return dockAutoHide() == "0"; }, restoreBound))
+        << "the dock still hides: " << dockAutoHide().value_or("(unset)");
     EXPECT_TRUE(ended(*watching));
     EXPECT_TRUE(sessionClosed(orvane));
 }
@@ -172,7 +155,7 @@ TEST_F(DockGuardTest, AfterAQuitTheGuardEndsAndTouchesNothing) {
 
     EXPECT_EQ(orvane.terminate(), 0);
     EXPECT_TRUE(ended(*watching));
-    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_EQ(dockAutoHide(), "0");
     EXPECT_TRUE(sessionClosed(orvane));
 }
 
@@ -189,11 +172,11 @@ TEST_F(DockGuardTest, ARunStartedRightAfterTheKillKeepsItsDockHidden) {
     orvane.kill();
     ASSERT_TRUE(start(orvane));
     EXPECT_TRUE(ended(*watching));
-    EXPECT_EQ(xfconf({"-p", behaviour}), "2") << "the old run's guard showed the new run's dock";
+    EXPECT_EQ(dockAutoHide(), "2") << "the old run's guard showed the new run's dock";
     EXPECT_FALSE(sessionClosed(orvane));
 
     EXPECT_EQ(orvane.terminate(), 0);
-    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_EQ(dockAutoHide(), "0");
     EXPECT_TRUE(sessionClosed(orvane));
 }
 

@@ -11,36 +11,22 @@
 #include "tests/shell/dock_guard_support.h"
 #include "tests/shell/orvane_process.h"
 #include "tests/shell/shell_support.h"
+#include "tests/shell/xfce_panels.h"
 
 namespace orvane::testing {
 namespace {
-
-constexpr const char* behaviour = "/panels/panel-2/autohide-behavior";
-
-std::optional<std::string> xfconf(const QStringList& arguments) {
-    QProcess query;
-    query.start("/usr/bin/xfconf-query", QStringList{"-c", "xfce4-panel"} + arguments);
-    if (!query.waitForFinished(10'000) || query.exitCode() != 0)
-        return std::nullopt;
-    return query.readAllStandardOutput().trimmed().toStdString();
-}
 
 class DockQuitTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ORVANE_REQUIRE_DESKTOP();
-        if (!std::filesystem::exists("/usr/bin/xfconf-query"))
+        if (!std::filesystem::exists(xfconfQuery))
             GTEST_SKIP() << "xfconf is missing";
         probe = std::make_unique<X11Probe>();
-        // A top panel and a bottom dock that never hides.
-        xfconf({"-p", "/panels", "-r", "-R"});
-        xfconf({"-p", "/panels", "-n", "-a", "-t", "int", "-s", "1", "-t", "int", "-s", "2"});
-        xfconf({"-p", "/panels/panel-1/position", "-n", "-t", "string", "-s", "p=6;x=0;y=0"});
-        xfconf({"-p", "/panels/panel-2/position", "-n", "-t", "string", "-s", "p=10;x=0;y=0"});
-        xfconf({"-p", behaviour, "-n", "-t", "uint", "-s", "0"});
+        setUpXfcePanels();
     }
 
-    void TearDown() override { xfconf({"-p", "/panels", "-r", "-R"}); }
+    void TearDown() override { removeXfcePanels(); }
 
     bool start(OrvaneProcess& orvane) {
         QProcessEnvironment extra;
@@ -50,7 +36,7 @@ class DockQuitTest : public ::testing::Test {
         // The dock is hidden before the bar is shown.
         return eventually([&] {
             return !windowsNamed(*probe, orvane.processId(), "Orvane").empty() &&
-                   xfconf({"-p", behaviour}) == "2";
+                   dockAutoHide() == "2";
         });
     }
 
@@ -68,7 +54,7 @@ TEST_F(DockQuitTest, TerminationSignalRestoresTheDock) {
     OrvaneProcess orvane;
     ASSERT_TRUE(start(orvane));
     EXPECT_EQ(orvane.terminate(), 0);
-    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_EQ(dockAutoHide(), "0");
     EXPECT_TRUE(sessionClosed(orvane));
 }
 
@@ -89,7 +75,7 @@ TEST_F(DockQuitTest, ControlQRestoresTheDock) {
     }));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(orvane.waitForExit());
-    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_EQ(dockAutoHide(), "0");
     EXPECT_TRUE(sessionClosed(orvane));
 }
 
@@ -101,13 +87,13 @@ TEST_F(DockQuitTest, AfterACrashTheNextRunRestoresTheOriginalSetting) {
         ::kill(static_cast<pid_t>(guard), SIGKILL);
     }
     orvane.kill();
-    EXPECT_EQ(xfconf({"-p", behaviour}), "2") << "a killed run cannot restore";
+    EXPECT_EQ(dockAutoHide(), "2") << "a killed run cannot restore";
     EXPECT_FALSE(sessionClosed(orvane)) << "the marker survives the crash";
 
     // The same home again: the next run finds the marker and keeps the first original.
     ASSERT_TRUE(start(orvane));
     EXPECT_EQ(orvane.terminate(), 0);
-    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_EQ(dockAutoHide(), "0");
     EXPECT_TRUE(sessionClosed(orvane));
 }
 

@@ -17,21 +17,16 @@
 #include "tests/platform/x11_test_support.h"
 #include "tests/shell/orvane_process.h"
 #include "tests/shell/shell_support.h"
+#include "tests/shell/xfce_panels.h"
 
 namespace orvane::testing {
 namespace {
-
-constexpr const char* behaviour = "/panels/panel-2/autohide-behavior";
 
 QString run(const QString& program, const QStringList& arguments) {
     QProcess tool;
     tool.start(program, arguments);
     tool.waitForFinished(10'000);
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-QString xfconf(const QStringList& arguments) {
-    return run("/usr/bin/xfconf-query", QStringList{"-c", "xfce4-panel"} + arguments);
 }
 
 bool dunstRemembers(const QString& summary, const QString& body) {
@@ -78,15 +73,11 @@ class RoadTest : public ::testing::Test {
                 GTEST_SKIP() << tool << " is missing";
         }
         probe = std::make_unique<X11Probe>();
-        xfconf({"-p", "/panels", "-r", "-R"});
-        xfconf({"-p", "/panels", "-n", "-a", "-t", "int", "-s", "1", "-t", "int", "-s", "2"});
-        xfconf({"-p", "/panels/panel-1/position", "-n", "-t", "string", "-s", "p=6;x=0;y=0"});
-        xfconf({"-p", "/panels/panel-2/position", "-n", "-t", "string", "-s", "p=10;x=0;y=0"});
-        xfconf({"-p", behaviour, "-n", "-t", "uint", "-s", "0"});
+        setUpXfcePanels();
     }
     void TearDown() override {
         if (probe)
-            xfconf({"-p", "/panels", "-r", "-R"});
+            removeXfcePanels();
     }
 
     std::optional<Frame> windowNamed(const std::string& name) {
@@ -111,9 +102,8 @@ TEST_F(RoadTest, AGoalForTheNextMinuteIsAnnouncedCheckedOffAndPaid) {
     extra.insert("XDG_CURRENT_DESKTOP", "XFCE");
     ASSERT_TRUE(orvane.start(extra));
     ASSERT_TRUE(barOf(*probe, orvane));
-    EXPECT_TRUE(eventually([] {
-        return xfconf({"-p", behaviour}) == "2";
-    })) << "the dock's auto-hide is on while Orvane runs";
+    EXPECT_TRUE(eventually([] { return dockAutoHide() == "2"; }))
+        << "the dock's auto-hide is on while Orvane runs";
     EXPECT_FALSE(std::filesystem::exists(orvane.saveFile())) << "a first start writes nothing";
 
     // Pivlo opens the planner; its "Clock Goblin" tab takes exact times.
@@ -184,7 +174,7 @@ TEST_F(RoadTest, AGoalForTheNextMinuteIsAnnouncedCheckedOffAndPaid) {
     QThread::msleep(300);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(orvane.waitForExit());
-    EXPECT_EQ(xfconf({"-p", behaviour}), "0");
+    EXPECT_EQ(dockAutoHide(), "0");
 }
 
 }  // namespace
