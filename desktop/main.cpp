@@ -1,3 +1,5 @@
 #include "desktop/orvane_app.h"
 
-int main(int argc, char** argv) { return orvane::runOrvane(argc, argv); }
+int main(int argc, char** argv) {
+    return orvane::runOrvane(argc, argv);
+}
