@@ -82,13 +82,12 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
     if (!connection_)
         return nullptr;
     xcb_flush(connection_);
-    // Qt's event thread usually does the reading, so the reply can land in xcb's queue without
-    // this thread seeing the socket become readable. A local server answers within tens of
-    // microseconds: yield to the reader for a short while, then look again after short waits.
-    const auto start = std::chrono::steady_clock::now();
-    const auto spin = start + std::chrono::microseconds(300);
-    const timespec slice{0, 50'000};
-    pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    // Qt's event thread does the reading and files the reply in xcb's queue; this thread only
+    // looks there. It sleeps between looks rather than yielding or polling the socket: the
+    // socket stays readable until Qt's thread has read it, so either would spin, and spinning
+    // cost more CPU than all the rest of an idle run. A local server answers within a look or
+    // two; the deadline bounds a stalled one.
+    const timespec slice{0, 100'000};
     for (;;) {
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
@@ -96,15 +95,11 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
             std::free(error);
             return reply;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (xcb_connection_has_error(connection_) || now >= by) {
+        if (xcb_connection_has_error(connection_) || std::chrono::steady_clock::now() >= by) {
             xcb_discard_reply(connection_, sequence);
             return nullptr;
         }
-        if (now < spin)
-            sched_yield();
-        else
-            ppoll(&socket, 1, &slice, nullptr);
+        nanosleep(&slice, nullptr);
     }
 }
 

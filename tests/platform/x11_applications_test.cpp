@@ -128,8 +128,11 @@ TEST_F(X11ApplicationsTest, RestoresAMinimisedApplicationWhenActivated) {
     ASSERT_TRUE(eventually([&] { return listed(xterm.processId()); }));
     applications.activate(xterm.processId());
     EXPECT_TRUE(eventually([&] { return probe.activeWindow() == window; }));
-    const auto states = probe.items(window, "_NET_WM_STATE");
-    EXPECT_EQ(std::find(states.begin(), states.end(), hidden), states.end());
+    // The window manager may publish the new state a moment after the activation.
+    EXPECT_TRUE(eventually([&] {
+        const auto states = probe.items(window, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), hidden) == states.end();
+    }));
 }
 
 // The list is kept between rebuilds; these changes must still reach it.
