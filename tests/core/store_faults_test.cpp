@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,10 @@ struct MountFault {
     Setup breakIt;  // after it
     const char* reason;
 };
+
+void PrintTo(const MountFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 // The store's life in a mount fault: one good save, the fault, then the save that must fail.
 class MountFaultTest : public ::testing::TestWithParam<MountFault> {
