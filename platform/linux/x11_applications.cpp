@@ -211,8 +211,11 @@ void X11Applications::readWindows(const std::vector<std::uint32_t>& ids) {
             complete = complete && replies[p];
         }
         Window& window = windows_[ids[i]];
-        if (!complete)
-            continue;  // gone, or no answer: looked at again next time
+        if (!complete) {
+            window.failedAt = std::chrono::steady_clock::now();
+            continue;  // gone, or no answer: looked at again later
+        }
+        window.failedAt.reset();
 
         const auto pids = x11::items(replies[pid].get());
         window.processId = pids.empty() ? 0 : static_cast<std::int64_t>(pids[0]);
@@ -335,7 +338,12 @@ std::optional<RunningApp> X11Applications::frontmost() {
     }
     if (active_ == 0)
         return std::nullopt;
-    if (!windows_[active_].fresh)
+    // The keeper asks every 0.45 s; a window whose read failed waits a few seconds for its retry.
+    constexpr auto retryFailedAfter = std::chrono::seconds(5);
+    const auto& failedAt = windows_[active_].failedAt;
+    const bool backingOff =
+        failedAt && std::chrono::steady_clock::now() - *failedAt < retryFailedAfter;
+    if (!windows_[active_].fresh && !backingOff)
         readWindows({active_});
     Window& window = windows_[active_];
     if (!window.fresh || !window.local || window.processId <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class X11Applications final : public Applications, private QAbstractNativeEventF
         std::optional<std::optional<MatchedEntry>> match;  // unset: not looked up yet
         std::optional<IconPixels> icon;
         int iconEdge = 0;  // 0: no icon read since the last change
+        // When a read last went unanswered: a window that is gone (a window manager may name a
+        // closed window as active for a while) is asked about again only now and then.
+        std::optional<std::chrono::steady_clock::time_point> failedAt;
     };
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
