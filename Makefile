@@ -1,5 +1,5 @@
 # The two commands of the README are the contract: `make run` and `make test`.
-.PHONY: all bootstrap build run test test-release test-asan test-fuzz bench fuzz install deb clean
+.PHONY: all bootstrap build run test test-release test-asan test-asan-full test-fuzz bench fuzz install deb clean
 
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 60
@@ -22,7 +22,16 @@ test: bootstrap test-release test-asan test-fuzz
 test-release: build
 	ctest --preset release -j $(JOBS)
 
+# The logic tests under the sanitizers; `make test-asan-full` runs the whole suite so (the
+# desktop tests included), which takes a second full build.
+LOGIC_TESTS = core_tests features_tests posix_tests
+
 test-asan: bootstrap
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target $(LOGIC_TESTS)
+	ctest --preset asan -j $(JOBS) -L '^(core|features|posix)$$'
+
+test-asan-full: bootstrap
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
