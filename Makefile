@@ -1,5 +1,5 @@
 # The two commands of the README are the contract: `make run` and `make test`.
-.PHONY: all bootstrap build run test test-release test-asan test-asan-full test-fuzz bench fuzz install deb clean
+.PHONY: all bootstrap build run test test-release test-asan test-asan-full test-fuzz bench fuzz install deb figures clean
 
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 60
@@ -48,6 +48,10 @@ fuzz: bootstrap
 
 bench: build
 	scripts/bench build/release
+
+# Start-up, memory and idle CPU of the running program beside a plain Qt bar and two panels.
+figures: build
+	bench/process-figures build/release
 
 install: build
 	cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
