@@ -71,8 +71,11 @@ TEST(CrashSafety, KilledWriterLeavesACompleteSaveFile) {
         ASSERT_GE(child, 0);
         if (child == 0)
             writeStatesFrom(last + 1, save);
-        // The moment of the kill is the point of this test: a real pause, not a fake clock.
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        // The moment of the kill is the point of this test: a real pause, not a fake clock. Every
+        // tenth round the writer gets long enough to complete saves even on a slow (sanitized,
+        // loaded) machine, so the file surely moves on and the test cannot pass vacuously.
+        const int pause = delayMicroseconds(random) + (round % 10 == 9 ? 100'000 : 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
