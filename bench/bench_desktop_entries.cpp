@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "platform/linux/gio_desktop_entries.h"
+#include "platform/posix/posix_files.h"
 
 namespace {
 
 using orvane::platform::applicationFolders;
 using orvane::platform::GioDesktopEntries;
-using orvane::platform::sessionDataHome;
 
 constexpr int generatedCount = 300;
 
@@ -92,12 +92,12 @@ void listWarm(benchmark::State& state, const std::vector<std::filesystem::path>&
 }
 
 void BM_MachineFoldersCold(benchmark::State& state) {
-    listCold(state, applicationFolders(sessionDataHome()));
+    listCold(state, applicationFolders(orvane::platform::PosixFiles::fromEnvironment().dataHome()));
 }
 BENCHMARK(BM_MachineFoldersCold)->Unit(benchmark::kMillisecond);
 
 void BM_MachineFoldersWarm(benchmark::State& state) {
-    listWarm(state, applicationFolders(sessionDataHome()));
+    listWarm(state, applicationFolders(orvane::platform::PosixFiles::fromEnvironment().dataHome()));
 }
 BENCHMARK(BM_MachineFoldersWarm)->Unit(benchmark::kMillisecond);
 

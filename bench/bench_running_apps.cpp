@@ -26,6 +26,7 @@
 
 #include "platform/linux/gio_desktop_entries.h"
 #include "platform/linux/x11_applications.h"
+#include "platform/posix/posix_files.h"
 
 extern char** environ;
 
@@ -167,8 +168,8 @@ int main(int argc, char** argv) {
                           QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("3600")});
             xterms.push_back(std::move(xterm));
         }
-        GioDesktopEntries entries(
-            orvane::platform::applicationFolders(orvane::platform::sessionDataHome()));
+        GioDesktopEntries entries(orvane::platform::applicationFolders(
+            orvane::platform::PosixFiles::fromEnvironment().dataHome()));
         X11Applications applications(entries);
         auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
         Desktop desktop{&entries, &applications, x11->connection(), {}};

@@ -66,15 +66,6 @@ std::vector<std::filesystem::path> applicationFolders(const std::filesystem::pat
             "/var/lib/flatpak/exports/share/applications"};
 }
 
-std::filesystem::path sessionDataHome() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] == '/') {
-        return dataHome;
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home == nullptr ? "/" : home) / ".local/share";
-}
-
 GioDesktopEntries::GioDesktopEntries(std::vector<std::filesystem::path> folders) {
     folders_.reserve(folders.size());
     for (auto& path : folders) {

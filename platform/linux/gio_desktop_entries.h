@@ -17,9 +17,6 @@ namespace orvane::platform {
 // first.
 std::vector<std::filesystem::path> applicationFolders(const std::filesystem::path& dataHome);
 
-// The data home of this session: $XDG_DATA_HOME when it is an absolute path, else
-// $HOME/.local/share.
-std::filesystem::path sessionDataHome();
 
 // The desktop entries of a list of folders, read with GLib's key-file reader and accepted by the
 // rules of GIO's GDesktopAppInfo. A folder is listed again only when its modification time

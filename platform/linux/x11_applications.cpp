@@ -123,10 +123,11 @@ bool X11Applications::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;
 }
 
-void X11Applications::update() {
+void X11Applications::update(bool refreshEntries) {
     if (!x11_.usable())
         return;
-    entries_.refresh();
+    if (refreshEntries)
+        entries_.refresh();
     if (generation_ != entries_.generation()) {
         matcher_.index(entries_);
         generation_ = entries_.generation();
@@ -324,7 +325,7 @@ std::vector<RunningApp> X11Applications::running() {
 }
 
 std::optional<RunningApp> X11Applications::frontmost() {
-    update();
+    update(false);
     if (!x11_.usable())
         return std::nullopt;
     if (activeStale_) {

@@ -59,7 +59,9 @@ class X11Applications final : public Applications, private QAbstractNativeEventF
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    void update();
+    // Brings windows up to date; with refreshEntries the application folders are looked at too,
+    // which the 5-second listing does and the keeper's 0.45-second question need not.
+    void update(bool refreshEntries = true);
     bool readClientList();
     void readWindows(const std::vector<std::uint32_t>& windows);
     void rebuild();
