@@ -28,39 +28,20 @@ class DockQuitTest : public ::testing::Test {
 
     void TearDown() override { removeXfcePanels(); }
 
-    bool start(OrvaneProcess& orvane) {
-        QProcessEnvironment extra;
-        extra.insert("XDG_CURRENT_DESKTOP", "XFCE");
-        if (!orvane.start(extra))
-            return false;
-        // The dock is hidden before the bar is shown.
-        return eventually([&] {
-            return !windowsNamed(*probe, orvane.processId(), "Orvane").empty() &&
-                   dockAutoHide() == "2";
-        });
-    }
-
-    static bool sessionClosed(const OrvaneProcess& orvane) {
-        std::ifstream settings(orvane.settingsFile());
-        const std::string content((std::istreambuf_iterator<char>(settings)), {});
-        return content.find("dockSessionActive") == std::string::npos &&
-               content.find("originalDockAutoHide") == std::string::npos;
-    }
-
     std::unique_ptr<X11Probe> probe;
 };
 
 TEST_F(DockQuitTest, TerminationSignalRestoresTheDock) {
     OrvaneProcess orvane;
-    ASSERT_TRUE(start(orvane));
+    ASSERT_TRUE(startOnXfce(*probe, orvane));
     EXPECT_EQ(orvane.terminate(), 0);
     EXPECT_EQ(dockAutoHide(), "0");
-    EXPECT_TRUE(sessionClosed(orvane));
+    EXPECT_TRUE(dockSessionClosed(orvane));
 }
 
 TEST_F(DockQuitTest, ControlQRestoresTheDock) {
     OrvaneProcess orvane;
-    ASSERT_TRUE(start(orvane));
+    ASSERT_TRUE(startOnXfce(*probe, orvane));
     // The shortcut works in any of Orvane's windows; a second start opens the settings window.
     OrvaneProcess second;
     ASSERT_TRUE(second.start());
@@ -76,25 +57,25 @@ TEST_F(DockQuitTest, ControlQRestoresTheDock) {
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(orvane.waitForExit());
     EXPECT_EQ(dockAutoHide(), "0");
-    EXPECT_TRUE(sessionClosed(orvane));
+    EXPECT_TRUE(dockSessionClosed(orvane));
 }
 
 TEST_F(DockQuitTest, AfterACrashTheNextRunRestoresTheOriginalSetting) {
     OrvaneProcess orvane;
-    ASSERT_TRUE(start(orvane));
+    ASSERT_TRUE(startOnXfce(*probe, orvane));
     // Without its guard (say the guard died with the session) only the next run can repair it.
     for (const auto guard : dockGuardsOf(orvane.processId())) {
         ::kill(static_cast<pid_t>(guard), SIGKILL);
     }
     orvane.kill();
     EXPECT_EQ(dockAutoHide(), "2") << "a killed run cannot restore";
-    EXPECT_FALSE(sessionClosed(orvane)) << "the marker survives the crash";
+    EXPECT_FALSE(dockSessionClosed(orvane)) << "the marker survives the crash";
 
     // The same home again: the next run finds the marker and keeps the first original.
-    ASSERT_TRUE(start(orvane));
+    ASSERT_TRUE(startOnXfce(*probe, orvane));
     EXPECT_EQ(orvane.terminate(), 0);
     EXPECT_EQ(dockAutoHide(), "0");
-    EXPECT_TRUE(sessionClosed(orvane));
+    EXPECT_TRUE(dockSessionClosed(orvane));
 }
 
 }  // namespace

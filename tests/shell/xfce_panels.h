@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+
+#include "tests/shell/orvane_process.h"
+#include "tests/shell/shell_support.h"
 
 // Xfce's panel settings on the test desktop's bus, through the real xfconf-query and the
 // xfconfd it activates: the dock whose auto-hide the shell tests watch.
@@ -36,6 +42,25 @@ inline void removeXfcePanels() {
 
 inline std::optional<std::string> dockAutoHide() {
     return xfconf({"-p", dockBehaviour});
+}
+
+// Starts Orvane on an Xfce session; true once its bar is up, which comes after the dock is hidden.
+inline bool startOnXfce(const X11Probe& probe, OrvaneProcess& orvane) {
+    QProcessEnvironment extra;
+    extra.insert("XDG_CURRENT_DESKTOP", "XFCE");
+    if (!orvane.start(extra))
+        return false;
+    return eventually([&] {
+        return !windowsNamed(probe, orvane.processId(), "Orvane").empty() && dockAutoHide() == "2";
+    });
+}
+
+// Whether the dock session's two keys are gone from Orvane's settings file.
+inline bool dockSessionClosed(const OrvaneProcess& orvane) {
+    std::ifstream settings(orvane.settingsFile());
+    const std::string content((std::istreambuf_iterator<char>(settings)), {});
+    return content.find("dockSessionActive") == std::string::npos &&
+           content.find("originalDockAutoHide") == std::string::npos;
 }
 
 }  // namespace orvane::testing
