@@ -20,11 +20,12 @@
 #include "platform/pivlo_signal.h"
 #include "ui/alert/reminder_alert_screen.h"
 #include "ui/bar/bar.h"
+#include "ui/bar/bar_look.h"
 #include "ui/commands/command_center.h"
 #include "ui/launcher/launcher_screen.h"
 #include "ui/planner/pivlo_screen.h"
 #include "ui/settings/settings_screen.h"
-#include "ui/style/symbols.h"
+#include "ui/style/symbol_label.h"
 
 namespace orvane {
 
@@ -51,10 +52,7 @@ QIcon symbolIcon(std::string_view name) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(style::symbolFont(size * 0.72));
-        painter.setPen(QColor::fromRgbF(0.44f, 0.77f, 0.97f));
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, style::symbolText(name));
+        style::drawSymbol(painter, pixmap.rect(), name, size * 0.72, bar::accent());
         painter.end();
         icon.addPixmap(pixmap);
     }
