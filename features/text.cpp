@@ -63,6 +63,26 @@ std::size_t codePointOffsetFromEnd(std::string_view text, std::size_t count) {
     return static_cast<std::size_t>(offset);
 }
 
+bool isControl(UChar32 c) {
+    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
+}
+
+// LRE, RLE, PDF, LRO, RLO and LRI, RLI, FSI, PDI; the marks LRM, RLM and ALM stay.
+bool isBidiFormatting(UChar32 c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+void appendCodePoint(std::string& out, UChar32 c) {
+    char bytes[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, c);
+    out.append(bytes, static_cast<std::size_t>(length));
+}
+
+constexpr std::string_view firstStrongIsolate = "\u2068";
+constexpr std::string_view popDirectionalIsolate = "\u2069";
+constexpr std::string_view ellipsis = "\u2026";
+
 }  // namespace
 
 std::string_view trimmed(std::string_view text) {
@@ -144,6 +164,31 @@ std::string_view lastCharacters(std::string_view text, std::size_t count) {
         begin = previous;
     }
     return text.substr(static_cast<std::size_t>(begin));
+}
+
+std::string shown(std::string_view text) {
+    // Never more than a few bytes per character are looked at, however long the text is.
+    const std::string_view prefix = firstCharacters(text, shownCharacters);
+    const bool cut = prefix.size() < text.size();
+    std::string out;
+    out.reserve(prefix.size() + 12);
+    out.append(firstStrongIsolate);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(prefix.data());
+    const auto length = static_cast<std::int32_t>(prefix.size());
+    for (std::int32_t offset = 0; offset < length;) {
+        const std::int32_t begin = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0 || isControl(c))
+            appendCodePoint(out, 0xFFFD);
+        else if (!isBidiFormatting(c))
+            out.append(prefix.substr(static_cast<std::size_t>(begin),
+                                     static_cast<std::size_t>(offset - begin)));
+    }
+    if (cut)
+        out.append(ellipsis);
+    out.append(popDirectionalIsolate);
+    return out;
 }
 
 }  // namespace orvane::text

@@ -24,4 +24,13 @@ std::size_t characterCount(std::string_view text);
 std::string_view firstCharacters(std::string_view text, std::size_t count);
 std::string_view lastCharacters(std::string_view text, std::size_t count);
 
+// How many characters of a user's text are laid out at most: more than any window shows.
+inline constexpr std::size_t shownCharacters = 300;
+
+// User text as it is shown, never as it is stored: at most shownCharacters characters, a longer
+// text ending in "…"; controls other than tab and line feed as U+FFFD; without its own embedding,
+// override and isolate marks; all of it in one first-strong isolate, so a name can reorder
+// neither itself nor the text around it. Bytes that are not UTF-8 become U+FFFD.
+std::string shown(std::string_view text);
+
 }  // namespace orvane::text

@@ -62,6 +62,48 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{eAcute + eAcute, 1, eAcute, eAcute},
                     CutCase{"a\r\nb", 2, "a\r\n", "\r\nb"}));
 
+struct ShownCase {
+    std::string name;
+    std::string text;
+    std::string shown;  // inside the isolate
+};
+
+class ShownTest : public testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownTest, IsolatesAndCleansUserText) {
+    EXPECT_EQ(shown(GetParam().text), "\u2068" + GetParam().shown + "\u2069");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShownTest,
+    testing::Values(
+        ShownCase{"Empty", "", ""}, ShownCase{"Plain", "Fluffy", "Fluffy"},
+        ShownCase{"TabAndLineFeedStay", "a\tb\nc", "a\tb\nc"},
+        ShownCase{"ControlsBecomeReplacement",
+                  std::string("a\0b\x1B[31m\r\x7F", 10) + "\u0085\u009B",
+                  "a\uFFFDb\uFFFD[31m\uFFFD\uFFFD\uFFFD\uFFFD"},
+        ShownCase{"OverrideDropped", "\u202Eevil", "evil"},
+        ShownCase{"EmbeddingsAndIsolatesDropped", "\u202Ax\u202B\u202C\u202Dy\u2066\u2067\u2068\u2069",
+                  "xy"},
+        ShownCase{"MarksAndRightToLeftLettersStay", "\u05E9\u05DC\u200F\u05D5\u05DD",
+                  "\u05E9\u05DC\u200F\u05D5\u05DD"},
+        ShownCase{"InvalidBytesBecomeReplacement", "ab\xFF", "ab\uFFFD"},
+        ShownCase{"EmojiKept", family + thumbsUpMedium, family + thumbsUpMedium},
+        ShownCase{"ExactlyTheBoundStaysWhole", std::string(shownCharacters, 'x'),
+                  std::string(shownCharacters, 'x')},
+        ShownCase{"LongerIsCutAndElided", std::string(shownCharacters + 1, 'x'),
+                  std::string(shownCharacters, 'x') + "\u2026"}),
+    [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
+
+TEST(Text, ShowsAHugeTextByItsPrefixOnly) {
+    std::string huge;
+    for (int i = 0; i < 200'000; ++i)
+        huge += family;
+    const std::string text = shown(huge);
+    EXPECT_EQ(characterCount(text), shownCharacters + 3);  // the isolate's two marks and "…"
+    EXPECT_TRUE(text.starts_with("\u2068" + family));
+}
+
 TEST(Text, KeepsInvalidBytesWithoutCrashing) {
     const std::string broken = "ab\xFF\xFE";
     EXPECT_EQ(trimmed(broken), broken);

@@ -1,0 +1,12 @@
+#include "ui/style/user_text.h"
+
+#include "features/text.h"
+
+namespace orvane::style {
+
+QString userText(std::string_view text) {
+    const std::string shown = text::shown(text);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+}  // namespace orvane::style

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+namespace orvane::style {
+
+// Every text a user or another program wrote (names, titles, messages) enters a view through
+// here: bounded, cleaned of controls and isolated, however long or odd the stored text is.
+QString userText(std::string_view text);
+
+}  // namespace orvane::style
