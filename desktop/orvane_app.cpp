@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "desktop/controller.h"
+#include "features/shown_notifications.h"
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
@@ -66,9 +67,10 @@ int runOrvane(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();
 
+    ShownNotifications notifications(desktop.notifications);
     Controller controller(
-        ShellServices{StoreServices{desktop.files, desktop.clock, desktop.timers,
-                                    desktop.notifications, desktop.input, desktop.applications},
+        ShellServices{StoreServices{desktop.files, desktop.clock, desktop.timers, notifications,
+                                    desktop.input, desktop.applications},
                       desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
                       desktop.settings, desktop.power, desktop.opening, desktop.urls,
                       desktop.applications, desktop.entries, desktop.icons, desktop.autostart,

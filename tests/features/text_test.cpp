@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "features/shown_notifications.h"
+#include "platform/fake/fakes.h"
+
 namespace orvane::text {
 namespace {
 
@@ -76,23 +79,22 @@ TEST_P(ShownTest, IsolatesAndCleansUserText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ShownTest,
-    testing::Values(
-        ShownCase{"Empty", "", ""}, ShownCase{"Plain", "Fluffy", "Fluffy"},
-        ShownCase{"TabAndLineFeedStay", "a\tb\nc", "a\tb\nc"},
-        ShownCase{"ControlsBecomeReplacement",
-                  std::string("a\0b\x1B[31m\r\x7F", 10) + "\u0085\u009B",
-                  "a\uFFFDb\uFFFD[31m\uFFFD\uFFFD\uFFFD\uFFFD"},
-        ShownCase{"OverrideDropped", "\u202Eevil", "evil"},
-        ShownCase{"EmbeddingsAndIsolatesDropped", "\u202Ax\u202B\u202C\u202Dy\u2066\u2067\u2068\u2069",
-                  "xy"},
-        ShownCase{"MarksAndRightToLeftLettersStay", "\u05E9\u05DC\u200F\u05D5\u05DD",
-                  "\u05E9\u05DC\u200F\u05D5\u05DD"},
-        ShownCase{"InvalidBytesBecomeReplacement", "ab\xFF", "ab\uFFFD"},
-        ShownCase{"EmojiKept", family + thumbsUpMedium, family + thumbsUpMedium},
-        ShownCase{"ExactlyTheBoundStaysWhole", std::string(shownCharacters, 'x'),
-                  std::string(shownCharacters, 'x')},
-        ShownCase{"LongerIsCutAndElided", std::string(shownCharacters + 1, 'x'),
-                  std::string(shownCharacters, 'x') + "\u2026"}),
+    testing::Values(ShownCase{"Empty", "", ""}, ShownCase{"Plain", "Fluffy", "Fluffy"},
+                    ShownCase{"TabAndLineFeedStay", "a\tb\nc", "a\tb\nc"},
+                    ShownCase{"ControlsBecomeReplacement",
+                              std::string("a\0b\x1B[31m\r\x7F", 10) + "\u0085\u009B",
+                              "a\uFFFDb\uFFFD[31m\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    ShownCase{"OverrideDropped", "\u202Eevil", "evil"},
+                    ShownCase{"EmbeddingsAndIsolatesDropped",
+                              "\u202Ax\u202B\u202C\u202Dy\u2066\u2067\u2068\u2069", "xy"},
+                    ShownCase{"MarksAndRightToLeftLettersStay", "\u05E9\u05DC\u200F\u05D5\u05DD",
+                              "\u05E9\u05DC\u200F\u05D5\u05DD"},
+                    ShownCase{"InvalidBytesBecomeReplacement", "ab\xFF", "ab\uFFFD"},
+                    ShownCase{"EmojiKept", family + thumbsUpMedium, family + thumbsUpMedium},
+                    ShownCase{"ExactlyTheBoundStaysWhole", std::string(shownCharacters, 'x'),
+                              std::string(shownCharacters, 'x')},
+                    ShownCase{"LongerIsCutAndElided", std::string(shownCharacters + 1, 'x'),
+                              std::string(shownCharacters, 'x') + "\u2026"}),
     [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
 TEST(Text, ShowsAHugeTextByItsPrefixOnly) {
@@ -102,6 +104,19 @@ TEST(Text, ShowsAHugeTextByItsPrefixOnly) {
     const std::string text = shown(huge);
     EXPECT_EQ(characterCount(text), shownCharacters + 3);  // the isolate's two marks and "…"
     EXPECT_TRUE(text.starts_with("\u2068" + family));
+}
+
+TEST(Text, NotificationBodiesGoOutAsShownAndTheRestUnchanged) {
+    platform::FakeNotifications desktop;
+    ShownNotifications notifications(desktop);
+    notifications.post({"Reminder due", "\u202Eevil\x1B", "default", "id-1"});
+    ASSERT_EQ(desktop.posted.size(), 1u);
+    EXPECT_EQ(desktop.posted[0].body, "\u2068evil\uFFFD\u2069");
+    EXPECT_EQ(desktop.posted[0].title, "Reminder due");
+    EXPECT_EQ(desktop.posted[0].sound, "default");
+    EXPECT_EQ(desktop.posted[0].identifier, "id-1");
+    notifications.requestPermission();
+    EXPECT_EQ(desktop.permissionRequests, 1);
 }
 
 TEST(Text, KeepsInvalidBytesWithoutCrashing) {

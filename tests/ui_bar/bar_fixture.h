@@ -17,6 +17,7 @@
 #include "platform/linux/icons.h"
 #include "platform/linux/qt_url_parser.h"
 #include "tests/features/test_store.h"
+#include "tests/ui_style/read_text.h"
 #include "ui/bar/bar.h"
 #include "ui/bar/bar_items.h"
 #include "ui/bar/bar_services.h"
@@ -132,7 +133,7 @@ class BarTest : public StoreTest {
         if (!popup->popover() || !popup->popover()->content())
             return nullptr;
         for (MenuRow* candidate : popup->popover()->content()->findChildren<MenuRow*>()) {
-            if (candidate->text() == title)
+            if (readText(candidate->text()) == title)
                 return candidate;
         }
         return nullptr;

@@ -7,6 +7,7 @@
 #include "ui/bar/bar_strip.h"
 #include "ui/bar/text_block.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -90,8 +91,8 @@ TEST_P(BarLayoutTest, GroupsClockAndBatteryTakeTheFormOfTheAxis) {
     ASSERT_EQ(tiles.size(), 2u);
     auto* group = dynamic_cast<ColoredPopup*>(tiles[0]);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->toolTip(), QStringLiteral("Work"));
-    EXPECT_EQ(group->accessibleName(), QStringLiteral("Work"));
+    EXPECT_EQ(group->toolTip(), style::userText("Work"));
+    EXPECT_EQ(group->accessibleName(), style::userText("Work"));
     if (vertical()) {
         auto* face = dynamic_cast<SymbolLabel*>(group->label());
         ASSERT_NE(face, nullptr) << "a column shows the group's symbol only";
@@ -100,7 +101,7 @@ TEST_P(BarLayoutTest, GroupsClockAndBatteryTakeTheFormOfTheAxis) {
     } else {
         auto* face = dynamic_cast<bar::GroupFace*>(group->label());
         ASSERT_NE(face, nullptr) << "a row shows symbol and name";
-        EXPECT_EQ(face->name(), QStringLiteral("Work"));
+        EXPECT_EQ(face->name(), style::userText("Work"));
     }
 
     // The strip's own stack: 2 points in at the start, its tiles centred across it.

@@ -4,6 +4,7 @@
 #include "tests/ui_bar/bar_fixture.h"
 #include "ui/bar/bar_strip.h"
 #include "ui/bar/text_block.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -16,9 +17,9 @@ QStringList texts(ColoredPopup* popup) {
     for (QWidget* child :
          popup->popover()->content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (auto* row = dynamic_cast<MenuRow*>(child))
-            shown.append(row->text());
+            shown.append(testing_support::readText(row->text()));
         else if (auto* block = dynamic_cast<TextBlock*>(child))
-            shown.append(block->text());
+            shown.append(testing_support::readText(block->text()));
         else
             shown.append(QStringLiteral("—"));
     }
@@ -175,7 +176,7 @@ TEST_F(PopupsTest, AnEmptyGroupShowsItsNameAndEmptyGroup) {
     ColoredPopup* group = bar().strip()->groupPopup(state().groups[0].id);
     open(group);
     EXPECT_EQ(texts(group), (QStringList{QStringLiteral("Later"), QStringLiteral("Empty group")}));
-    EXPECT_EQ(group->popover()->windowTitle(), QStringLiteral("Later"));
+    EXPECT_EQ(group->popover()->windowTitle(), style::userText("Later"));
 }
 
 TEST_F(PopupsTest, AGroupRowClosesThePopupThenOpensItsItem) {

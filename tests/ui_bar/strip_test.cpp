@@ -8,6 +8,7 @@
 #include "ui/bar/app_tile.h"
 #include "ui/bar/bar_items.h"
 #include "ui/bar/bar_strip.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -121,8 +122,8 @@ TEST_F(StripTest, HelpAndAccessibleNamesNameEachTile) {
           Expected{strip().runningTile(30), "scratch"}}) {
         SCOPED_TRACE(name);
         ASSERT_NE(tile, nullptr);
-        EXPECT_EQ(tile->toolTip(), QString::fromUtf8(name));
-        EXPECT_EQ(tile->accessibleName(), QString::fromUtf8(name));
+        EXPECT_EQ(tile->toolTip(), style::userText(name));
+        EXPECT_EQ(tile->accessibleName(), style::userText(name));
     }
     applications.apps.push_back(app(40, "", std::nullopt, ""));
     applications.apps.back().localizedName.reset();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/core/reminder_store.h"
+#include "tests/ui_style/read_text.h"
 #include "ui/planner/goal_list.h"
 #include "ui/planner/pivlo_screen.h"
 #include "ui/planner/planner_editor.h"
@@ -77,7 +78,7 @@ class PlannerTest : public orvane::testing::ReminderStoreTest {
     std::vector<std::string> goalTitles() {
         std::vector<std::string> titles;
         for (const GoalCard* card : screen_->goals()->cards())
-            titles.push_back(card->title()->text().toStdString());
+            titles.push_back(testing_support::readText(card->title()->text()).toStdString());
         return titles;
     }
 

@@ -8,6 +8,7 @@
 #include "ui/planner/planner_rows.h"
 #include "ui/style/push_button.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(ReminderListTest, CardsShowTheLabelsAndFollowTheWallet) {
     showTab("History");
     ReminderRow* yesterday = cardOf(list(), 0);
     ASSERT_NE(yesterday, nullptr);
-    EXPECT_EQ(yesterday->title()->text(), "Yesterday");
+    EXPECT_EQ(yesterday->title()->text(), style::userText("Yesterday"));
     EXPECT_EQ(yesterday->due()->text(), "May 3, 2026, 9:00 PM");
     EXPECT_EQ(yesterday->button()->text(), "Check off +0.37");
     EXPECT_TRUE(yesterday->button()->isEnabled());
@@ -241,7 +242,7 @@ TEST_F(ReminderListTest, CheckingOffPaysAndMovesTheReminderToTheHistoryOnly) {
     showTab("History");
     ReminderRow* yesterday = cardOf(list(), 0);
     ASSERT_NE(yesterday, nullptr);
-    EXPECT_EQ(yesterday->title()->text(), "Yesterday");
+    EXPECT_EQ(yesterday->title()->text(), style::userText("Yesterday"));
     EXPECT_EQ(yesterday->claimedLabel()->text(), "+5.00 coins");
 }
 
@@ -296,7 +297,7 @@ TEST_F(LargeHistoryTest, ListsEveryEntryWithAFewCards) {
     QApplication::processEvents();
     ReminderRow* last = cardOf(list(), entries - 1);
     ASSERT_NE(last, nullptr) << "scrolled to the end";
-    EXPECT_EQ(last->title()->text(), QString::fromStdString(list().occurrence(entries - 1).title));
+    EXPECT_EQ(last->title()->text(), style::userText(list().occurrence(entries - 1).title));
     EXPECT_EQ(last->due()->text(), "Nov 25, 2025, 7:30 PM");
     EXPECT_EQ(list().verticalScrollBar()->value(), list().verticalScrollBar()->maximum());
 

@@ -11,9 +11,11 @@
 
 #include "tests/features/test_store.h"
 #include "tests/ui_style/pictures.h"
+#include "tests/ui_style/read_text.h"
 #include "ui/alert/reminder_alert_screen.h"
 #include "ui/alert/reminder_card.h"
 #include "ui/alert/wrapped_text.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -79,7 +81,7 @@ TEST_F(AlertTest, OnePopupHasItsTitleTimeAndBothButtonsButNoDismissAll) {
     startWith({due("g-1", "Stretch your legs", midnight + 9 * 3600 + 5 * 60)});
     ASSERT_EQ(cardIds(), std::vector<std::string>{"g-1"});
     const ReminderCard* card = screen->cards()[0];
-    EXPECT_EQ(card->title()->text(), QStringLiteral("Stretch your legs"));
+    EXPECT_EQ(card->title()->text(), style::userText("Stretch your legs"));
     EXPECT_EQ(card->time(), QLocale::system().toString(QTime(9, 5), QLocale::ShortFormat));
     ASSERT_NE(card->checkOffButton(), nullptr);
     EXPECT_EQ(card->checkOffButton()->text(), QStringLiteral("Check off"));
@@ -139,7 +141,7 @@ TEST_F(AlertTest, APreviewOffersOnlyDismiss) {
     ASSERT_EQ(screen->cards().size(), 1u);
     const ReminderCard* card = screen->cards()[0];
     EXPECT_TRUE(card->id().starts_with("preview-"));
-    EXPECT_EQ(card->title()->text(), QString::fromLatin1(OrvaneStore::previewTitle));
+    EXPECT_EQ(card->title()->text(), style::userText(OrvaneStore::previewTitle));
     EXPECT_EQ(card->checkOffButton(), nullptr);
     const auto buttons = card->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
@@ -195,7 +197,8 @@ TEST_F(AlertTest, ALongTitleWrapsInsideItsCardRatherThanWideningTheWindow) {
         const int width = card->title()->width();
         EXPECT_GT(card->title()->lineCount(width), 1) << card->id();
         EXPECT_GE(card->title()->height(), card->title()->heightForWidth(width)) << "never cut";
-        EXPECT_EQ(card->title()->text().toStdString(), card->id() == "words" ? words : oneWord);
+        EXPECT_EQ(testing_support::readText(card->title()->text()).toStdString(),
+                  card->id() == "words" ? words : oneWord);
     }
 }
 

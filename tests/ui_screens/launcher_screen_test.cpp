@@ -20,6 +20,7 @@
 #include "tests/features/table_url_parser.h"
 #include "tests/features/test_store.h"
 #include "tests/ui_style/pictures.h"
+#include "tests/ui_style/read_text.h"
 #include "ui/launcher/launcher_list.h"
 #include "ui/style/text_field.h"
 
@@ -67,7 +68,8 @@ class LauncherScreenTest : public testing_support::StoreTest {
     std::vector<std::string> shownNames() const {
         std::vector<std::string> out;
         for (int row = 0; row < screen->list()->launcherModel().rowCount(); ++row)
-            out.push_back(screen->list()->launcherModel().name(row).toStdString());
+            out.push_back(
+                testing_support::readText(screen->list()->launcherModel().name(row)).toStdString());
         return out;
     }
 

@@ -9,11 +9,13 @@
 
 #include "features/items.h"
 #include "tests/ui_settings/settings_fixture.h"
+#include "tests/ui_style/read_text.h"
 #include "ui/settings/groups_view.h"
 #include "ui/settings/item_chooser.h"
 #include "ui/settings/segmented_picker.h"
 #include "ui/settings/symbol_button.h"
 #include "ui/style/text_field.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -45,7 +47,7 @@ class GroupsTest : public SettingsTest {
     std::vector<std::string> cardNames() {
         std::vector<std::string> shown;
         for (const SavedGroupCard* card : groups().savedCards())
-            shown.push_back(card->nameLabel()->text().toStdString());
+            shown.push_back(testing_support::readText(card->nameLabel()->text()).toStdString());
         return shown;
     }
 
@@ -109,7 +111,7 @@ TEST_F(GroupsTest, AddWebsiteIsDisabledOnlyWhileTheFieldIsEmpty) {
     EXPECT_EQ(view.editing().items, std::vector<std::string>{"https://debian.org"});
     EXPECT_FALSE(view.addWebsiteButton()->isEnabled());
     ASSERT_EQ(view.itemRows().size(), 1u);
-    EXPECT_EQ(view.itemRows()[0]->nameLabel()->text(), QStringLiteral("debian.org"));
+    EXPECT_EQ(view.itemRows()[0]->nameLabel()->text(), style::userText("debian.org"));
 }
 
 TEST_F(GroupsTest, TheSameFolderTwiceGivesOneItem) {
@@ -135,15 +137,15 @@ TEST_F(GroupsTest, ItemRowsShowDisplayNamesAndRemoveTheirOwnEntry) {
                    QStringLiteral("/usr/share/applications/xterm.desktop"),
                    QStringLiteral("/srv/films")});
     ASSERT_EQ(view.itemRows().size(), 3u);
-    EXPECT_EQ(view.itemRows()[0]->nameLabel()->text(), QStringLiteral("music"));
-    EXPECT_EQ(view.itemRows()[1]->nameLabel()->text(), QStringLiteral("XTerm"));
+    EXPECT_EQ(view.itemRows()[0]->nameLabel()->text(), style::userText("music"));
+    EXPECT_EQ(view.itemRows()[1]->nameLabel()->text(), style::userText("XTerm"));
     EXPECT_EQ(view.itemRows()[1]->removeButton()->symbol(), "minus.circle");
     EXPECT_TRUE(view.itemRows()[1]->removeButton()->destructive());
 
     click(view.itemRows()[1]->removeButton());
     EXPECT_EQ(view.editing().items, (std::vector<std::string>{"/srv/music", "/srv/films"}));
     ASSERT_EQ(view.itemRows().size(), 2u);
-    EXPECT_EQ(view.itemRows()[1]->nameLabel()->text(), QStringLiteral("films"));
+    EXPECT_EQ(view.itemRows()[1]->nameLabel()->text(), style::userText("films"));
 }
 
 TEST_F(GroupsTest, ABlankNameDisablesSaveGroup) {
@@ -194,7 +196,7 @@ TEST_F(GroupsTest, SavingStoresTheGroupAndStartsANewOne) {
     EXPECT_TRUE(view.itemRows().empty());
 
     ASSERT_EQ(view.savedCards().size(), 1u);
-    EXPECT_EQ(view.savedCards()[0]->nameLabel()->text(), QStringLiteral("Media"));
+    EXPECT_EQ(view.savedCards()[0]->nameLabel()->text(), style::userText("Media"));
     EXPECT_EQ(view.savedCards()[0]->countLabel()->text(), QStringLiteral("2 items"));
 }
 
@@ -320,7 +322,7 @@ TEST_F(GroupsTest, ADesktopEntryChosenAddsTheApplication) {
     QApplication::processEvents();
     EXPECT_EQ(groups().editing().items, std::vector<std::string>{entry.toStdString()});
     ASSERT_EQ(groups().itemRows().size(), 1u);
-    EXPECT_EQ(groups().itemRows()[0]->nameLabel()->text(), QStringLiteral("Editor"));
+    EXPECT_EQ(groups().itemRows()[0]->nameLabel()->text(), style::userText("Editor"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/style/popover.h"
 #include "ui/style/symbol_label.h"
 #include "ui/style/text_field.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(PetsTest, NewStateShowsTheMouseAndNineDisabledBuyButtons) {
     start();
     PetsView& view = openShop();
     EXPECT_EQ(view.companionEmoji()->text(), QStringLiteral("🐭"));
-    EXPECT_EQ(view.companionName()->text(), QStringLiteral("Bert"));
+    EXPECT_EQ(view.companionName()->text(), style::userText("Bert"));
     EXPECT_EQ(view.companionMessage()->text(), QStringLiteral("Your companion"));
     EXPECT_EQ(view.feedButton()->text(), QStringLiteral("Feed"));
     EXPECT_TRUE(view.feedButton()->isEnabled());
@@ -79,7 +80,7 @@ TEST_F(PetsTest, NewStateShowsTheMouseAndNineDisabledBuyButtons) {
     }
     EXPECT_EQ(buyButtons, 9);
     EXPECT_EQ(card("cat").buyButton()->text(), QStringLiteral("Buy · 33.33 coins"));
-    EXPECT_EQ(card("cat").nameLabel()->text(), QStringLiteral("Sulverster"));
+    EXPECT_EQ(card("cat").nameLabel()->text(), style::userText("Sulverster"));
 }
 
 TEST(PetCardTitles, BuyTitlesAreTheCFormatOfThePriceInCoins) {
@@ -114,12 +115,12 @@ TEST_F(PetsTest, ExactlyThePriceEnablesTheRabbitAndBuyingEquipsIt) {
     EXPECT_EQ(card("mouse").equipButton()->text(), QStringLiteral("Equip"));
     EXPECT_TRUE(card("mouse").equipButton()->isEnabled());
     EXPECT_EQ(view.companionEmoji()->text(), QStringLiteral("🐰"));
-    EXPECT_EQ(view.companionName()->text(), QStringLiteral("Clover"));
+    EXPECT_EQ(view.companionName()->text(), style::userText("Clover"));
 
     // Equipping an owned pet costs nothing.
     click(card("mouse").equipButton());
     EXPECT_EQ(saved().equipped, "mouse");
-    EXPECT_EQ(view.companionName()->text(), QStringLiteral("Bert"));
+    EXPECT_EQ(view.companionName()->text(), style::userText("Bert"));
     EXPECT_EQ(card("rabbit").equipButton()->text(), QStringLiteral("Equip"));
 }
 
@@ -127,7 +128,7 @@ TEST_F(PetsTest, FeedingShowsTheReactionAndCountsTheSnack) {
     start();
     PetsView& view = openShop();
     click(view.feedButton());
-    EXPECT_EQ(view.companionMessage()->text(), QStringLiteral("Squeak!"));
+    EXPECT_EQ(view.companionMessage()->text(), style::userText("Squeak!"));
     EXPECT_EQ(card("mouse").snacksLabel()->text(), QStringLiteral("Snacks: 1"));
     click(view.feedButton());
     EXPECT_EQ(card("mouse").snacksLabel()->text(), QStringLiteral("Snacks: 2"));
@@ -140,7 +141,7 @@ TEST_F(PetsTest, FeedingShowsTheReactionAndCountsTheSnack) {
     ASSERT_TRUE(store().save(copy));
     failWrites();
     click(view.feedButton());
-    EXPECT_EQ(view.companionMessage()->text(), QStringLiteral("Squeak!"));
+    EXPECT_EQ(view.companionMessage()->text(), style::userText("Squeak!"));
     EXPECT_EQ(card("frog").snacksLabel()->text(), QStringLiteral("Snacks: 0"));
     EXPECT_TRUE(shown(screen().errorLine()));
 }
@@ -158,16 +159,16 @@ TEST_F(PetsTest, NamePopoverRenamesAndAnEmptyNameRestoresTheDefault) {
     click(mouse.saveNameButton());
     EXPECT_FALSE(mouse.naming());
     EXPECT_EQ(saved().names.at("mouse"), "Pixel");
-    EXPECT_EQ(mouse.nameLabel()->text(), QStringLiteral("Pixel"));
-    EXPECT_EQ(view.companionName()->text(), QStringLiteral("Pixel"));
+    EXPECT_EQ(mouse.nameLabel()->text(), style::userText("Pixel"));
+    EXPECT_EQ(view.companionName()->text(), style::userText("Pixel"));
 
     click(mouse.nameButton());
     EXPECT_EQ(mouse.nameField()->text(), QStringLiteral("Pixel"));
     mouse.nameField()->clear();
     click(mouse.saveNameButton());
     EXPECT_FALSE(saved().names.contains("mouse"));
-    EXPECT_EQ(mouse.nameLabel()->text(), QStringLiteral("Bert"));
-    EXPECT_EQ(view.companionName()->text(), QStringLiteral("Bert"));
+    EXPECT_EQ(mouse.nameLabel()->text(), style::userText("Bert"));
+    EXPECT_EQ(view.companionName()->text(), style::userText("Bert"));
 }
 
 TEST_F(PetsTest, ClosingThePopoverAnotherWayDropsTheTypedName) {
@@ -180,7 +181,7 @@ TEST_F(PetsTest, ClosingThePopoverAnotherWayDropsTheTypedName) {
     QTest::keyClick(mouse.popover(), Qt::Key_Escape);
     EXPECT_FALSE(mouse.naming());
     EXPECT_EQ(files.writes, writes);
-    EXPECT_EQ(mouse.nameLabel()->text(), QStringLiteral("Bert"));
+    EXPECT_EQ(mouse.nameLabel()->text(), style::userText("Bert"));
     click(mouse.nameButton());
     EXPECT_EQ(mouse.nameField()->text(), QStringLiteral("Bert")) << "the field starts afresh";
 }

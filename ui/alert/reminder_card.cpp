@@ -14,6 +14,7 @@
 #include "ui/style/text_label.h"
 #include "ui/style/time_text.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -34,7 +35,7 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column()->setSpacing(spacing);
 
-    title_ = new WrappedText(QString::fromStdString(popup.title),
+    title_ = new WrappedText(style::userText(popup.title),
                              style::systemFont(titlePoints, QFont::Bold), Qt::white, this);
     column()->addWidget(title_);
 
@@ -66,7 +67,7 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
 }
 
 void ReminderCard::refresh(const Occurrence& popup) {
-    title_->setText(QString::fromStdString(popup.title));
+    title_->setText(style::userText(popup.title));
     time_->setText(timeText(popup.due));
 }
 

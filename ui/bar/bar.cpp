@@ -17,6 +17,7 @@
 #include "ui/style/colors.h"
 #include "ui/style/symbol_label.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -162,7 +163,7 @@ void Bar::followState(const OrvaneState& state) {
 
     const Pet& pet = pets::pet(state);
     petFace_->setText(qt(pet.emoji));
-    const QString name = qt(pets::name(state, pet));
+    const QString name = style::userText(pets::name(state, pet));
     if (name != petName_) {
         petName_ = name;
         petMenu_->rebuild();

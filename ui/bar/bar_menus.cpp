@@ -11,15 +11,12 @@
 #include "ui/style/colors.h"
 #include "ui/style/menu_row.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane::bar {
 namespace {
 
 constexpr double dividerOpacity = 0.16;
-
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 TextBlock* heading(const QString& text) {
     auto* block = new TextBlock(text, style::font(style::TextStyle::headline));
@@ -83,14 +80,15 @@ void mainMenuContent(QVBoxLayout& column, const ColoredPopup::Close& close, BarS
 void petContent(QVBoxLayout& column, const ColoredPopup::Close& close, BarServices& services) {
     OrvaneStore& store = services.store;
     const OrvaneState& state = store.state().get();
-    const QString name = qt(pets::name(state, pets::pet(state)));
+    const QString name = style::userText(pets::name(state, pets::pet(state)));
     column.addWidget(heading(name));
     // Feeding leaves the popup open: the reaction appears in it.
     column.addWidget(
         row(QStringLiteral("Feed ") + name, "heart.fill", [&store] { pets::feed(store); }));
     const std::string& message = store.petMessage().get();
     if (!message.empty()) {
-        auto* reaction = new TextBlock(qt(message), style::font(style::TextStyle::caption));
+        auto* reaction =
+            new TextBlock(style::userText(message), style::font(style::TextStyle::caption));
         reaction->setPadding({8, 8, 8, 8});
         column.addWidget(reaction);
     }
@@ -105,7 +103,7 @@ void groupContent(QVBoxLayout& column, const ColoredPopup::Close& close, BarServ
                   const Group* group) {
     if (group == nullptr)
         return;
-    column.addWidget(heading(qt(group->name)));
+    column.addWidget(heading(style::userText(group->name)));
     if (group->items.empty()) {
         auto* empty =
             new TextBlock(QStringLiteral("Empty group"), style::font(style::TextStyle::body));
@@ -115,7 +113,8 @@ void groupContent(QVBoxLayout& column, const ColoredPopup::Close& close, BarServ
         return;
     }
     for (const std::string& item : group->items) {
-        const QString title = qt(items::display(services.opening, services.urls, item));
+        const QString title =
+            style::userText(items::display(services.opening, services.urls, item));
         column.addWidget(row(title, nullptr, [close, &services, item] {
             close();
             items::open(services.opening, services.urls, item);

@@ -17,16 +17,13 @@
 #include "ui/bar/bar_services.h"
 #include "ui/style/colored_popup.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/user_text.h"
 
 namespace orvane::bar {
 namespace {
 
 // One notch of the wheel moves the strip by about one tile.
 constexpr double pixelsPerNotch = 48;
-
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QIcon iconOf(const platform::IconPixels& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0 ||
@@ -192,7 +189,7 @@ bool BarStrip::show(const StripModel& model) {
 
 QWidget* BarStrip::makeGroup(const StripGroup& group) {
     ++created_;
-    const QString name = qt(group.name);
+    const QString name = style::userText(group.name);
     QWidget* face =
         model_.vertical
             ? static_cast<QWidget*>(symbolFace(group.symbol, model_.iconSize * symbolScale))
@@ -215,7 +212,8 @@ QWidget* BarStrip::makePin(const StripPin& pin) {
     ++created_;
     auto* tile = new AppTile(services_.icons.forPath(pin.path), pin.running, model_.iconSize);
     auto* button = new FaceButton(tile, content_);
-    const QString name = qt(items::display(services_.opening, services_.urls, pin.path));
+    const QString name =
+        style::userText(items::display(services_.opening, services_.urls, pin.path));
     button->setToolTip(name);
     button->setAccessibleName(name);
     const std::string path = pin.path;
@@ -233,7 +231,7 @@ QWidget* BarStrip::makeApp(const StripApp& app) {
     ++created_;
     auto* tile = new AppTile(appIcon(app), true, model_.iconSize);
     auto* button = new FaceButton(tile, content_);
-    const QString name = app.name ? qt(*app.name) : QStringLiteral("Application");
+    const QString name = app.name ? style::userText(*app.name) : QStringLiteral("Application");
     button->setToolTip(name);
     button->setAccessibleName(name);
     const std::int64_t processId = app.processId;

@@ -10,6 +10,7 @@
 #include "ui/style/push_button.h"
 #include "ui/style/scroll_indicator.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -75,7 +76,7 @@ void LauncherModel::setApplications(const std::vector<launcher::Candidate>& sort
     names_.clear();
     names_.reserve(sorted.size());
     for (const launcher::Candidate& candidate : sorted)
-        names_.push_back(QString::fromStdString(candidate.name));
+        names_.push_back(style::userText(candidate.name));
     shown_ = std::move(shown);
     endResetModel();
 }

@@ -15,6 +15,7 @@
 #include "ui/style/symbol_label.h"
 #include "ui/style/text_label.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -81,7 +82,7 @@ QLabel* GoalCard::next() const {
 }
 
 void GoalCard::display(const Goal& goal, Instant now, const Calendar& calendar) {
-    const QString title = QString::fromStdString(goal.title);
+    const QString title = style::userText(goal.title);
     if (title_->text() != title)
         title_->setText(title);
     const QString next = nextText(goal, now, calendar);

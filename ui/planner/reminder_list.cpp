@@ -16,6 +16,7 @@
 #include "ui/style/symbol_label.h"
 #include "ui/style/text_label.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -113,7 +114,7 @@ void ReminderRow::display(const Occurrence& occurrence, const planner::RowLabel&
     id_ = occurrence.id;
     icon_->setSymbol(occurrence.claimed ? "checkmark.circle.fill" : "circle");
     icon_->setColor(occurrence.claimed ? green() : violet());
-    const QString title = QString::fromStdString(occurrence.title);
+    const QString title = style::userText(occurrence.title);
     if (title_->text() != title)
         title_->setText(title);
     if (due_->text() != due)
@@ -269,7 +270,7 @@ int ReminderList::titleHeight(const std::string& title) {
     const auto known = titleHeights_.find(title);
     if (known != titleHeights_.end())
         return known->second;
-    measurer_->setText(QString::fromStdString(title));
+    measurer_->setText(style::userText(title));
     const int height = measurer_->heightForWidth(measuredWidth_);
     titleHeights_.emplace(title, height);
     return height;

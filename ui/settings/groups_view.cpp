@@ -21,6 +21,7 @@
 #include "ui/style/text_field.h"
 #include "ui/style/text_label.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -64,7 +65,7 @@ SavedGroupCard::SavedGroupCard(const Group& group, QWidget* parent) : Glass(pare
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    name_ = new TextLabel(QString::fromStdString(group.name), style::font(TextStyle::headline),
+    name_ = new TextLabel(style::userText(group.name), style::font(TextStyle::headline),
                           Tone::primary, this);
     lines->addWidget(name_);
     count_ = new TextLabel(QString::number(group.items.size()) + QStringLiteral(" items"),
@@ -266,8 +267,7 @@ void GroupsView::showItems() {
     for (std::size_t i = 0; i < editing_.items.size(); ++i) {
         const std::string& item = editing_.items[i];
         auto* row = new ItemRow(
-            iconFor(item),
-            QString::fromStdString(items::display(services_.opening, services_.urls, item)),
+            iconFor(item), style::userText(items::display(services_.opening, services_.urls, item)),
             itemsBox_);
         connect(row->removeButton(), &QAbstractButton::clicked, this, [this, i] { removeItem(i); });
         itemsColumn_->addWidget(row);

@@ -6,6 +6,8 @@
 
 #include "core/coin_economy.h"
 #include "core/store.h"
+#include "features/pets.h"
+#include "features/text.h"
 #include "features/themes.h"
 #include "ui/style/colors.h"
 #include "ui/style/popover.h"
@@ -14,6 +16,7 @@
 #include "ui/style/text_field.h"
 #include "ui/style/text_label.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -22,7 +25,7 @@ using style::TextStyle;
 
 constexpr int popoverSpacing = 8;
 
-QString text(std::string_view view) {
+QString qText(std::string_view view) {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
 }
 
@@ -36,11 +39,11 @@ QString PetCard::buyTitle(std::int64_t price) {
 
 PetCard::PetCard(OrvaneStore& store, const Pet& pet, QWidget* parent)
     : Glass(parent), store_(store), pet_(pet) {
-    setAccessibleName(text(pet.id));
+    setAccessibleName(qText(pet.id));
     QVBoxLayout* lines = column();
     lines->setSpacing(spacing);
     lines->addStretch(1);
-    emoji_ = new EmojiLabel(text(pet.emoji), emojiPoints, this);
+    emoji_ = new EmojiLabel(qText(pet.emoji), emojiPoints, this);
     lines->addWidget(emoji_, 0, Qt::AlignHCenter);
     name_ = new TextLabel(QString(), style::font(TextStyle::headline), Tone::primary, this);
     name_->setAlignment(Qt::AlignHCenter);
@@ -71,7 +74,7 @@ PetCard::PetCard(OrvaneStore& store, const Pet& pet, QWidget* parent)
 PetCard::~PetCard() = default;
 
 void PetCard::refresh(const OrvaneState& state) {
-    name_->setText(QString::fromStdString(pets::name(state, pet_)));
+    name_->setText(style::userText(pets::name(state, pet_)));
     const bool owned = pets::owned(state, pet_);
     snacks_->setVisible(owned);
     ownedRow_->setVisible(owned);
@@ -117,7 +120,8 @@ void PetCard::openNaming() {
     const QColor face =
         light ? style::qColor(panel).lighter(104) : style::qColor(panel).lighter(140);
     popover_->setLook(face, light, style::schemePalette(light, themes::accentTheme(state), face));
-    nameField_->setText(QString::fromStdString(pets::name(state, pet_)));
+    // Renaming keeps no more than this anyway; a huge stored name never reaches the field.
+    nameField_->setText(qText(text::firstCharacters(pets::name(state, pet_), pets::nameLimit)));
     nameField_->selectAll();
     popover_->open();
     nameField_->setFocus();

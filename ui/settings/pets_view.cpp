@@ -16,6 +16,7 @@
 #include "ui/style/symbol_label.h"
 #include "ui/style/text_label.h"
 #include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -78,7 +79,7 @@ PetsView::~PetsView() = default;
 void PetsView::refresh(const OrvaneState& state) {
     const Pet& current = pets::pet(state);
     emoji_->setText(text(current.emoji));
-    name_->setText(QString::fromStdString(pets::name(state, current)));
+    name_->setText(style::userText(pets::name(state, current)));
     const ThemeRGB accent = themes::accentTheme(state);
     feed_->setTint(style::qColor(accent), style::textColor(accent));
     for (PetCard* card : cards_)
@@ -87,7 +88,7 @@ void PetsView::refresh(const OrvaneState& state) {
 
 void PetsView::showMessage(const std::string& message) {
     message_->setText(message.empty() ? QString::fromLatin1(companionLine)
-                                      : QString::fromStdString(message));
+                                      : style::userText(message));
 }
 
 }  // namespace orvane
