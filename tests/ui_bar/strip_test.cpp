@@ -4,6 +4,7 @@
 #include <QWheelEvent>
 
 #include "features/items.h"
+#include "features/text.h"
 #include "tests/ui_bar/bar_fixture.h"
 #include "ui/bar/app_tile.h"
 #include "ui/bar/bar_items.h"
@@ -108,6 +109,26 @@ TEST_F(StripTest, ClicksOpenPinsAndActivateRunningApps) {
     EXPECT_EQ(opening.openedPaths, std::vector<std::string>{web});
     click(strip().runningTile(30));
     EXPECT_EQ(applications.activated, std::vector<std::int64_t>{30});
+}
+
+// A name from the file or from another program reaches the bar bounded, without its controls,
+// in its own isolate: a 10 MB group name and a running app that spells "evil" backwards.
+TEST_F(StripTest, NamesAreShownBoundedCleanedAndIsolated) {
+    OrvaneState copy = state();
+    copy.groups[0].name = "\u202E" + std::string(10'000'000, 'w');
+    ASSERT_TRUE(store().save(copy));
+    applications.apps.push_back(app(50, "\u202Eevil\a", std::nullopt, ""));
+    store().tick();
+    showBar();
+    auto* group = strip().groupPopup(state().groups[0].id);
+    ASSERT_NE(group, nullptr);
+    const std::string help = group->toolTip().toStdString();
+    // The override counts as one of the characters laid out, then is dropped.
+    EXPECT_EQ(help, "\u2068" + std::string(text::shownCharacters - 1, 'w') + "\u2026\u2069");
+    if (auto* face = dynamic_cast<bar::GroupFace*>(group->label()))
+        EXPECT_EQ(face->name().toStdString(), help);
+    ASSERT_NE(strip().runningTile(50), nullptr);
+    EXPECT_EQ(strip().runningTile(50)->toolTip().toStdString(), "\u2068evil\uFFFD\u2069");
 }
 
 TEST_F(StripTest, HelpAndAccessibleNamesNameEachTile) {
