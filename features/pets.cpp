@@ -16,10 +16,10 @@ const Pet& pet(const OrvaneState& state) {
     return Pet::all.front();
 }
 
-std::string name(const OrvaneState& state, const Pet& pet) {
+std::string_view name(const OrvaneState& state, const Pet& pet) {
     if (const auto found = state.names.find(std::string(pet.id)); found != state.names.end())
         return found->second;
-    return std::string(pet.name);
+    return pet.name;
 }
 
 bool owned(const OrvaneState& state, const Pet& pet) {

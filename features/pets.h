@@ -52,7 +52,8 @@ inline constexpr std::size_t nameLimit = 24;  // user-perceived characters
 const Pet& pet(const OrvaneState& state);
 
 // The user's name for the pet, else its default name.
-std::string name(const OrvaneState& state, const Pet& pet);
+// A view into the state or the catalogue: a name read from the file may be of any length.
+std::string_view name(const OrvaneState& state, const Pet& pet);
 
 bool owned(const OrvaneState& state, const Pet& pet);
 std::int64_t snacks(const OrvaneState& state, const Pet& pet);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "core/save_file.h"
+#include "core/store.h"
+#include "platform/fake/fake_files.h"
+#include "platform/fake/fakes.h"
+
+namespace orvane {
+
+// The fakes a store runs on in a benchmark, and the store itself, started from a saved state
+// (or from none) the way the program starts from its file.
+struct BenchStore {
+    explicit BenchStore(const std::optional<OrvaneState>& saved = std::nullopt,
+                        Calendars* calendars = nullptr, RandomSource* random = nullptr) {
+        if (saved) {
+            const auto path = files.home / "Orvane" / "orvane.json";
+            (void)files.createFolders(path.parent_path());
+            (void)files.writeAtomically(path, SaveFile::encode(*saved).value());
+        }
+        store = std::make_unique<OrvaneStore>(StoreServices{
+            files, clock, timers, notifications, input, applications, calendars, random});
+    }
+
+    platform::FakeFiles files;
+    platform::FakeClock clock;
+    platform::FakeTimers timers;
+    platform::FakeNotifications notifications;
+    platform::FakeInput input;
+    platform::FakeApplications applications;
+    std::unique_ptr<OrvaneStore> store;
+};
+
+}  // namespace orvane
