@@ -10,6 +10,7 @@
 #include "ui/bar/bar_items.h"
 #include "ui/bar/bar_strip.h"
 #include "ui/bar/text_block.h"
+#include "ui/style/typography.h"
 
 namespace orvane {
 namespace {
@@ -97,6 +98,25 @@ TEST_F(UpdatesTest, TheDueBadgeCountsTwelve) {
     const QColor fill = pixel(drawn, QPointF(badge.left() + 2.5, badge.center().y()));
     EXPECT_GT(fill.blue(), fill.green() + 60) << "purple";
     EXPECT_GT(fill.red(), fill.green() + 60);
+}
+
+TEST_F(UpdatesTest, ALargeCountWidensTheFaceInsteadOfBeingClipped) {
+    startWith(0);
+    showBar();
+    planner().setCount(1'000'000);
+    QApplication::processEvents();
+    EXPECT_EQ(planner().badgeText(), QStringLiteral("1000000"));
+    const QRect badge = planner().badgeRect();
+    EXPECT_GE(badge.left(), 0);
+    EXPECT_EQ(badge.right(), planner().width() - 1);
+    const QFontMetrics metrics(style::font(style::TextStyle::caption2, QFont::Bold));
+    EXPECT_GE(badge.width(), metrics.horizontalAdvance(planner().badgeText()));
+    EXPECT_GT(planner().width(), 44);
+    EXPECT_TRUE(
+        testing_support::writePicture(testing_support::render(planner(), QColor(40, 40, 48)),
+                                      QStringLiteral("bar-due-badge-million")));
+    planner().setCount(3);
+    EXPECT_EQ(planner().width(), 44) << "back to the square";
 }
 
 TEST_F(UpdatesTest, TheBadgeFollowsTheTickNotTheClock) {

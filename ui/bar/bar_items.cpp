@@ -120,7 +120,26 @@ void PlannerFace::setCount(std::int64_t count) {
         return;
     const QRect before = badgeRect();
     count_ = count;
+    // A badge wider than the dice widens the face rather than being clipped.
+    const int width = std::max(face, badgeWidth());
+    if (width != this->width()) {
+        setFixedSize(width, face);
+        update();
+        return;
+    }
     update(before.united(badgeRect()));
+}
+
+int PlannerFace::badgeWidth() const {
+    const QString text = badgeText();
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(badgeFont());
+    const int width =
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + 2 * badgePadding;
+    const int height = static_cast<int>(std::ceil(metrics.height())) + 2 * badgePadding;
+    // A circle round the padded figure; a count too wide for it stretches it to a capsule.
+    return std::max(width, height);
 }
 
 QString PlannerFace::badgeText() const {
@@ -128,27 +147,23 @@ QString PlannerFace::badgeText() const {
 }
 
 QRect PlannerFace::badgeRect() const {
-    const QString text = badgeText();
-    if (text.isEmpty())
+    const int across = badgeWidth();
+    if (across == 0)
         return {};
-    const QFontMetricsF metrics(badgeFont());
-    const int width =
-        static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + 2 * badgePadding;
-    const int height = static_cast<int>(std::ceil(metrics.height())) + 2 * badgePadding;
-    // A circle round the padded figure; a count too wide for it stretches it to a capsule
-    // rather than being clipped.
-    const int across = std::max(width, height);
-    return {face - across, 0, across, height};
+    const int height =
+        static_cast<int>(std::ceil(QFontMetricsF(badgeFont()).height())) + 2 * badgePadding;
+    return {width() - across, 0, across, height};
 }
 
 QSize PlannerFace::sizeHint() const {
-    return {face, face};
+    return {std::max(face, badgeWidth()), face};
 }
 
 void PlannerFace::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    style::drawSymbol(painter, QRectF(rect()), "dice.fill", points_, style::primary(palette()));
+    style::drawSymbol(painter, QRectF(0, 0, face, face), "dice.fill", points_,
+                      style::primary(palette()));
     const QString text = badgeText();
     if (text.isEmpty())
         return;

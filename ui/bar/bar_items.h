@@ -62,7 +62,7 @@ class Separator : public QWidget {
 };
 
 // The planner button's face: the dice in a 44-point square and, when reminders are due, their
-// count on a purple circle at its top-right corner.
+// count on a purple circle at its top-right corner; a count wider than the square widens it.
 class PlannerFace : public QWidget {
   public:
     explicit PlannerFace(double points, QWidget* parent = nullptr);
@@ -81,6 +81,8 @@ class PlannerFace : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    int badgeWidth() const;
+
     double points_;
     std::int64_t count_ = 0;
 };
