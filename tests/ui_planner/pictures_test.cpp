@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "core/coin_economy.h"
 #include "tests/ui_planner/planner_fixture.h"
+#include "ui/planner/goal_list.h"
 #include "ui/planner/planner_controls.h"
+#include "ui/planner/planner_dates.h"
+#include "ui/planner/reminder_list.h"
 
 namespace orvane {
 namespace {
@@ -66,10 +70,11 @@ class PicturesTest : public PlannerTest {
         return state;
     }
 
-    void picture(const char* name) {
+    void picture(const QString& name) {
         QApplication::processEvents();
-        EXPECT_TRUE(writePicture(render(screen()), QString::fromLatin1(name)));
+        EXPECT_TRUE(writePicture(render(screen()), name));
     }
+    void picture(const char* name) { picture(QString::fromLatin1(name)); }
 };
 
 TEST_F(PicturesTest, EachTab) {
@@ -136,6 +141,49 @@ TEST_F(PicturesTest, AFullWallet) {
     showTab("Check-offs +5");
     picture("planner-check-offs-full-wallet");
 }
+
+// Every time of day in the planner is a short time, also in the C locale, whose own short form
+// has seconds: the goal cards' "Next:" and the reminder rows, pictured in both locales.
+struct LocaleCase {
+    const char* name;
+    QLocale locale;
+    const char* dateAndTime;
+};
+
+class LocalePicturesTest : public PicturesTest, public ::testing::WithParamInterface<LocaleCase> {
+  protected:
+    void TearDown() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PicturesTest::TearDown();
+    }
+};
+
+TEST_P(LocalePicturesTest, TimesOfDayHaveNoSeconds) {
+    const LocaleCase& c = GetParam();
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(planner::dateAndTime(wall("2026-05-04 21:07 +02:00"), calendar.current(), c.locale),
+              QString::fromUtf8(c.dateAndTime));
+    clock.wallClock = wall("2026-05-04 12:00 +02:00");
+    open(aDay());
+    const QRegularExpression seconds(QStringLiteral("\\d:\\d\\d:\\d\\d"));
+    showTab("Clock Goblin");
+    ASSERT_FALSE(screen().goals()->cards().empty());
+    for (const GoalCard* card : screen().goals()->cards())
+        EXPECT_FALSE(card->next()->text().contains(seconds)) << card->next()->text().toStdString();
+    picture(QStringLiteral("planner-clock-goblin-%1").arg(QString::fromLatin1(c.name)));
+    showTab("Check-offs +5");
+    ASSERT_FALSE(list().visibleCards().empty());
+    for (const ReminderRow* row : list().visibleCards())
+        EXPECT_FALSE(row->due()->text().contains(seconds)) << row->due()->text().toStdString();
+    picture(QStringLiteral("planner-check-offs-%1").arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocalePicturesTest,
+    ::testing::Values(LocaleCase{"C", QLocale::c(), "4 May 2026, 21:07"},
+                      LocaleCase{"en_US", QLocale(QLocale::English, QLocale::UnitedStates),
+                                 "May 4, 2026, 9:07 PM"}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane

@@ -63,7 +63,7 @@ constexpr const char* hourMinuteSkeleton = "jmm";  // the preferred hour, a day 
 constexpr const char* monthDaySkeleton = "MMMd";
 
 QString hourMinute(const SkeletonFormat& format, const QLocale& locale, const QDateTime& local) {
-    return format.format(local).value_or(locale.toString(local.time(), QLocale::ShortFormat));
+    return format.format(local).value_or(style::shortTime(locale, local.time()));
 }
 
 QString monthDay(const SkeletonFormat& format, const QLocale& locale, const QDateTime& local) {

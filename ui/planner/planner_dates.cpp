@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <cmath>
 
+#include "ui/style/time_text.h"
+
 namespace orvane::planner {
 
 QString abbreviatedDateFormat(const QLocale& locale) {
@@ -27,7 +29,7 @@ QString dateAndTime(Instant instant, const Calendar& calendar, const QLocale& lo
                              ? QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(millis), zone)
                              : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(millis));
     return locale.toString(at.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
-           locale.toString(at.time(), QLocale::ShortFormat);
+           style::shortTime(locale, at.time());
 }
 
 }  // namespace orvane::planner

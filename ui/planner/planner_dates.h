@@ -12,7 +12,7 @@ namespace orvane::planner {
 // without the weekday and with the month's short name.
 QString abbreviatedDateFormat(const QLocale& locale);
 
-// An instant as the planner shows it, with the abbreviated date and the short time of the locale,
+// An instant as the planner shows it, with the abbreviated date and the short time (no seconds),
 // on the wall clock of the calendar's zone. The locale is the default one, which is the system's
 // unless the program set another.
 QString dateAndTime(Instant instant, const Calendar& calendar, const QLocale& locale = QLocale());
