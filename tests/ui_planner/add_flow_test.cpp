@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 #include "core/scheduler.h"
 #include "features/exact_times.h"
 #include "tests/ui_planner/planner_fixture.h"
+#include "tests/ui_style/wheel.h"
 #include "ui/planner/planner_controls.h"
 
 namespace orvane {
@@ -100,6 +103,40 @@ TEST_F(AddFlowTest, TheStepperArrowsStepTheHourOrMinuteAndTheCountWithinItsRange
     EXPECT_EQ(count.value(), 10);
     EXPECT_EQ(count.text(), "10 reminders");
     EXPECT_FALSE(count.arrows()->canStepUp());
+}
+
+// On a page that scrolls, the wheel over a time picker or the count stepper scrolls the page; a
+// picker takes the wheel once it has focus.
+TEST_F(AddFlowTest, TheWheelScrollsTheEditorPageUntilAPickerHasFocus) {
+    open();
+    showTab("Roll the Dice");
+    screen().resize(560, 390);
+    QApplication::processEvents();
+    TimePicker& picker = *editor().startPicker();
+    CountStepper& count = *editor().countStepper();
+    QScrollArea* page = nullptr;
+    for (QWidget* up = editor().parentWidget(); up && !page; up = up->parentWidget())
+        page = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(page, nullptr);
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the editor is taller than the window";
+    const QTime time = picker.time();
+    const int reminders = count.value();
+    for (QWidget* control :
+         {static_cast<QWidget*>(picker.field()), static_cast<QWidget*>(&count)}) {
+        bar->setValue(0);
+        testing_support::wheelOver(*control, -1);
+        EXPECT_GT(bar->value(), 0) << "the page scrolled";
+    }
+    EXPECT_EQ(picker.time(), time);
+    EXPECT_EQ(count.value(), reminders);
+    EXPECT_NE(picker.field()->focusPolicy(), Qt::WheelFocus) << "the wheel gives no focus";
+
+    picker.field()->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    testing_support::wheelOver(*picker.field(), 1);
+    EXPECT_EQ(picker.time(), time.addSecs(3600));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // The user's zone, which moves with the user.

@@ -3,11 +3,14 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/store.h"
 #include "features/themes.h"
 #include "tests/ui_settings/settings_fixture.h"
+#include "tests/ui_style/wheel.h"
 #include "ui/settings/appearance_card.h"
 #include "ui/settings/color_appearance.h"
 #include "ui/settings/segmented_picker.h"
@@ -106,6 +109,34 @@ TEST_F(AppearanceTest, SlidersStoreEveryValueWhileTheyAreDragged) {
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() + 40, y));
     EXPECT_EQ(saved().iconSize, std::optional<double>(42.0));
     EXPECT_EQ(appearance.iconSizeValue()->text(), QStringLiteral("42 pt"));
+}
+
+// Scrolling the page past a slider leaves it alone; once clicked or tabbed to, it takes the wheel.
+TEST_F(AppearanceTest, TheWheelScrollsThePageUntilASliderHasFocus) {
+    start();
+    AppearanceCard& appearance = openAppearance();
+    QScrollBar* page = screen().scroller()->verticalScrollBar();
+    ASSERT_GT(page->maximum(), 0) << "the card is taller than the window";
+    for (Slider* slider : {appearance.iconSizeSlider(), appearance.opacitySlider()}) {
+        page->setValue(0);
+        const int value = slider->value();
+        const int writes = files.writes;
+        testing_support::wheelOver(*slider, -1);
+        EXPECT_EQ(slider->value(), value);
+        EXPECT_EQ(files.writes, writes) << "nothing saved";
+        EXPECT_GT(page->value(), 0) << "the page scrolled instead";
+        EXPECT_NE(slider->focusPolicy(), Qt::WheelFocus) << "the wheel gives no focus";
+    }
+    const double opacity = themes::barOpacity(state());
+    QTest::mouseClick(appearance.opacitySlider(), Qt::LeftButton, {},
+                      QPoint(appearance.opacitySlider()->width() / 2, Slider::knob / 2));
+    EXPECT_TRUE(appearance.opacitySlider()->hasFocus()) << "a click gives focus";
+    const int clicked = appearance.opacitySlider()->value();
+    EXPECT_NE(themes::barOpacity(state()), opacity);
+    page->setValue(0);
+    testing_support::wheelOver(*appearance.opacitySlider(), 1);
+    EXPECT_GT(appearance.opacitySlider()->value(), clicked);
+    EXPECT_EQ(page->value(), 0);
 }
 
 TEST(AppearanceTexts, SizeDropsItsFractionAndOpacityRoundsHalvesAway) {

@@ -13,6 +13,7 @@
 #include "ui/style/shapes.h"
 #include "ui/style/text_field.h"
 #include "ui/style/typography.h"
+#include "ui/style/wheel_focus.h"
 
 namespace orvane {
 namespace {
@@ -65,6 +66,7 @@ class TimeField : public QTimeEdit {
         setCurrentSection(QDateTimeEdit::HourSection);
         setKeyboardTracking(true);
         setWrapping(true);
+        style::wheelOnlyWithFocus(*this);
         setAttribute(Qt::WA_MacShowFocusRect, false);
         lineEdit()->setAutoFillBackground(false);
         // The face is this field's own; the line edit inside only draws the digits.

@@ -8,6 +8,7 @@
 #include "ui/settings/settings_look.h"
 #include "ui/style/colors.h"
 #include "ui/style/shapes.h"
+#include "ui/style/wheel_focus.h"
 
 namespace orvane {
 
@@ -16,7 +17,9 @@ Slider::Slider(int minimum, int maximum, QWidget* parent) : QSlider(Qt::Horizont
     setSingleStep(1);
     setPageStep(std::max(1, (maximum - minimum) / 10));
     setTracking(true);
-    setFocusPolicy(Qt::TabFocus);
+    // A click gives it focus, and with focus the wheel.
+    setFocusPolicy(Qt::StrongFocus);
+    style::wheelOnlyWithFocus(*this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

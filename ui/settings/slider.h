@@ -6,7 +6,8 @@ namespace orvane {
 
 // The toolkit's horizontal slider: a thin capsule track, filled with the tint up to a round knob.
 // A press anywhere on the track moves the knob there and a drag follows the pointer; every change
-// of value is reported while it moves (valueChanged), as the keys and the wheel do.
+// of value is reported while it moves (valueChanged), as the keys and the wheel do. The wheel
+// moves it only once it has focus; before that it scrolls the page.
 class Slider : public QSlider {
     Q_OBJECT
 
