@@ -12,7 +12,8 @@ class Opening {
   public:
     virtual ~Opening() = default;
 
-    // "~" and "~/..." become the home folder; other text is returned unchanged.
+    // "~" and "~/..." become the home folder, "~name" and "~name/..." the home folder of the user
+    // of that name; other text, and the name of no user, is returned unchanged.
     virtual std::string expandTilde(std::string_view path) const = 0;
 
     // Opens a web address with the default browser.

@@ -8,7 +8,7 @@ namespace orvane::platform {
 
 struct ParsedUrl {
     std::string scheme;  // as written, not lower-cased
-    std::string host;    // empty when the address has none
+    std::string host;    // as written, for showing it; empty when the address has none
 };
 
 // A strict URL parser (the toolkit's, never a hand-written one); nothing for text that does not

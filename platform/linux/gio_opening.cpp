@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane::platform {
@@ -44,6 +45,18 @@ std::string homeFolder() {
     return "/";
 }
 
+// The home folder of the user of that name, as the user database has it.
+std::optional<std::string> homeOf(const std::string& user) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+        return std::string(found->pw_dir);
+    }
+    return std::nullopt;
+}
+
 void recordPid(GDesktopAppInfo* /*info*/, GPid pid, gpointer launched) {
     *static_cast<std::optional<std::int64_t>*>(launched) = pid;
 }
@@ -74,17 +87,24 @@ std::optional<std::int64_t> launch(GAppInfo* application, const std::vector<std:
 }  // namespace
 
 std::string GioOpening::expandTilde(std::string_view path) const {
-    if (path == "~") {
-        return homeFolder();
+    if (!path.starts_with('~')) {
+        return std::string(path);
     }
-    if (path.starts_with("~/")) {
-        std::string home = homeFolder();
-        if (home.ends_with('/')) {
-            home.pop_back();
-        }
-        return home + std::string(path.substr(1));
+    const std::size_t slash = path.find('/');
+    const std::string_view user =
+        path.substr(1, slash == std::string_view::npos ? slash : slash - 1);
+    std::optional<std::string> home = user.empty() ? homeFolder() : homeOf(std::string(user));
+    // An unknown user's "~name" is a name like any other.
+    if (!home) {
+        return std::string(path);
     }
-    return std::string(path);
+    if (slash == std::string_view::npos) {
+        return *home;
+    }
+    if (home->ends_with('/')) {
+        home->pop_back();
+    }
+    return *home + std::string(path.substr(slash));
 }
 
 void GioOpening::openUrl(const std::string& url) {

@@ -66,20 +66,23 @@ void PrintTo(const TildeCase& path, std::ostream* out) {
 
 class ExpandTildeCases : public ::testing::TestWithParam<TildeCase> {};
 
-TEST_P(ExpandTildeCases, ExpandsOnlyTheUsersOwnHome) {
+TEST_P(ExpandTildeCases, ExpandsTheHomeOfTheUserNamed) {
     const ScopedVariable home("HOME", GetParam().home);
     EXPECT_EQ(GioOpening().expandTilde(GetParam().path), GetParam().expanded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ExpandTildeCases,
-                         ::testing::Values(TildeCase{"/home/me", "~", "/home/me"},
-                                           TildeCase{"/home/me", "~/", "/home/me/"},
-                                           TildeCase{"/home/me", "~/Music/a b",
-                                                     "/home/me/Music/a b"},
-                                           TildeCase{"/home/me/", "~/Music", "/home/me/Music"},
-                                           TildeCase{"/home/me", "~other/x", "~other/x"},
-                                           TildeCase{"/home/me", "/srv/~/x", "/srv/~/x"},
-                                           TildeCase{"/home/me", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ExpandTildeCases,
+    ::testing::Values(TildeCase{"/home/me", "~", "/home/me"},
+                      TildeCase{"/home/me", "~/", "/home/me/"},
+                      TildeCase{"/home/me", "~/Music/a b", "/home/me/Music/a b"},
+                      TildeCase{"/home/me/", "~/Music", "/home/me/Music"},
+                      TildeCase{"/home/me", "~no-such-user/x", "~no-such-user/x"},
+                      TildeCase{"/home/me", "~root", "/root"},
+                      TildeCase{"/home/me", "~root/Music/a", "/root/Music/a"},
+                      TildeCase{"/home/me", "~root/", "/root/"},
+                      TildeCase{"/home/me", "/srv/~/x", "/srv/~/x"},
+                      TildeCase{"/home/me", "", ""}));
 
 TEST(GioOpening, NamesAnEntryInTheUsersLanguageAndNoticesAChange) {
     ScratchFolder scratch;

@@ -37,20 +37,22 @@ TEST_P(QtUrlParserCases, ParsesStrictly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, QtUrlParserCases,
-    ::testing::Values(UrlCase{"https://example.com/a?b#c", ParsedUrl{"https", "example.com"}},
-                      // The scheme as written: only an exact "https" opens a browser.
-                      UrlCase{"HTTPS://example.com", ParsedUrl{"HTTPS", "example.com"}},
-                      UrlCase{"Http://Example.COM", ParsedUrl{"Http", "example.com"}},
-                      UrlCase{"https:", ParsedUrl{"https", ""}},
-                      UrlCase{"http://[::1]:8080/", ParsedUrl{"http", "::1"}},
-                      UrlCase{"/home/me/Documents", ParsedUrl{"", ""}},
-                      UrlCase{"~/Documents", ParsedUrl{"", ""}},
-                      UrlCase{"mailto:me@example.com", ParsedUrl{"mailto", ""}},
-                      UrlCase{"", std::nullopt}, UrlCase{"/home/me/My Folder", std::nullopt},
-                      UrlCase{" https://example.com", std::nullopt},
-                      UrlCase{"https://exa mple.com", std::nullopt},
-                      UrlCase{"https://example.com/%zz", std::nullopt},
-                      UrlCase{"https://example.com:99999/", std::nullopt}));
+    ::testing::Values(
+        UrlCase{"https://example.com/a?b#c", ParsedUrl{"https", "example.com"}},
+        // The scheme as written: only an exact "https" opens a browser.
+        UrlCase{"HTTPS://example.com", ParsedUrl{"HTTPS", "example.com"}},
+        // The host as written too, for showing it.
+        UrlCase{"Http://Example.COM", ParsedUrl{"Http", "Example.COM"}},
+        UrlCase{"https://Me@News.Example.org:8443/a", ParsedUrl{"https", "News.Example.org"}},
+        UrlCase{"http://[::ABCD]/", ParsedUrl{"http", "::ABCD"}},
+        UrlCase{"https:", ParsedUrl{"https", ""}},
+        UrlCase{"http://[::1]:8080/", ParsedUrl{"http", "::1"}},
+        UrlCase{"/home/me/Documents", ParsedUrl{"", ""}}, UrlCase{"~/Documents", ParsedUrl{"", ""}},
+        UrlCase{"mailto:me@example.com", ParsedUrl{"mailto", ""}}, UrlCase{"", std::nullopt},
+        UrlCase{"/home/me/My Folder", std::nullopt}, UrlCase{" https://example.com", std::nullopt},
+        UrlCase{"https://exa mple.com", std::nullopt},
+        UrlCase{"https://example.com/%zz", std::nullopt},
+        UrlCase{"https://example.com:99999/", std::nullopt}));
 
 }  // namespace
 }  // namespace orvane::platform

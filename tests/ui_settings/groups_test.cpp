@@ -114,6 +114,16 @@ TEST_F(GroupsTest, AddWebsiteIsDisabledOnlyWhileTheFieldIsEmpty) {
     EXPECT_EQ(view.itemRows()[0]->nameLabel()->text(), style::userText("debian.org"));
 }
 
+TEST_F(GroupsTest, AWebsiteIsNamedByItsHostAsWritten) {
+    start();
+    open();
+    GroupsView& view = groups();
+    type(view.websiteField(), QStringLiteral("https://Example.COM/a"));
+    click(view.addWebsiteButton());
+    ASSERT_EQ(view.itemRows().size(), 1u);
+    EXPECT_EQ(view.itemRows()[0]->nameLabel()->text(), style::userText("Example.COM"));
+}
+
 TEST_F(GroupsTest, TheSameFolderTwiceGivesOneItem) {
     start();
     open();
