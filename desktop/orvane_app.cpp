@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include "desktop/controller.h"
@@ -13,37 +11,10 @@
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
+#include "ui/style/program_look.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
-
-namespace {
-
-// Every window of the program uses the dark scheme.
-void useDarkScheme(QApplication& app) {
-    app.setStyle(QStyleFactory::create("Fusion"));
-    QPalette palette;
-    const QColor window = QColor::fromRgbF(0.11f, 0.12f, 0.15f);
-    const QColor base = QColor::fromRgbF(0.07f, 0.08f, 0.10f);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::Button, QColor::fromRgbF(0.17f, 0.18f, 0.22f));
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, window);
-    palette.setColor(QPalette::ToolTipText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 110));
-    palette.setColor(QPalette::Highlight, QColor::fromRgbF(0.55f, 0.36f, 0.96f));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(255, 255, 255, 90));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(255, 255, 255, 90));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(255, 255, 255, 90));
-    app.setPalette(palette);
-}
-
-}  // namespace
 
 int runOrvane(int argc, char** argv) {
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
@@ -62,7 +33,7 @@ int runOrvane(int argc, char** argv) {
     // Puts the dock back should this run die without quitting; it outlives the controller.
     const platform::DockGuardLink dockGuard;
 
-    useDarkScheme(app);
+    style::useProgramLook(app);
     platform::setUpIconTheme();
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();

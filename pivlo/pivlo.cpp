@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "platform/linux/dbus_broadcast.h"
 #include "platform/linux/icons.h"
 #include "platform/pivlo_signal.h"
+#include "ui/alert/not_running_alert.h"
+#include "ui/style/program_look.h"
+#include "ui/style/symbols.h"
 
 namespace orvane {
 
@@ -26,14 +27,9 @@ int runPivlo(int argc, char** argv) {
         return 0;
     }
 
-    QMessageBox alert;
-    alert.setWindowTitle("Pivlo");
-    alert.setIcon(QMessageBox::Information);
-    alert.setText("Orvane isn't running");
-    alert.setInformativeText(
-        "Open Orvane first, then launch Pivlo. Reminders and coin rewards run through Orvane.");
-    QPushButton* ok = alert.addButton("OK", QMessageBox::AcceptRole);
-    alert.setDefaultButton(ok);
+    style::useProgramLook(app);
+    style::loadSymbolFont();
+    NotRunningAlert alert;
     alert.exec();
     return 0;
 }
