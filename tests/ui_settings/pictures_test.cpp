@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "features/items.h"
 #include "features/themes.h"
@@ -17,7 +20,9 @@
 #include "ui/settings/groups_view.h"
 #include "ui/settings/pet_card.h"
 #include "ui/settings/pets_view.h"
+#include "ui/settings/symbol_button.h"
 #include "ui/style/text_field.h"
+#include "ui/style/text_label.h"
 
 namespace orvane {
 namespace {
@@ -115,6 +120,98 @@ TEST_F(PicturesTest, AGroupBeingEdited) {
         groups.websiteField()->setText(QStringLiteral("https://wiki.debian"));
         picture(light ? QStringLiteral("settings-groups-editing-light")
                       : QStringLiteral("settings-groups-editing"));
+    }
+}
+
+// Long names at the smallest window: names end in "…" and show whole in their hover help,
+// buttons keep their text, and no page is wider than the window.
+class LongNamesTest : public PicturesTest {
+  protected:
+    OrvaneState longNames() {
+        OrvaneState state = richState();
+        state.cents = 100'000;
+        state.owned = {"mouse", "cat", "rabbit", "fox", "frog"};
+        state.equipped = "rabbit";
+        state.names = {{"cat", "Maximilian Fluffernutter"},
+                       {"mouse", std::string(24, 'W')},
+                       {"rabbit", std::string(10'000'000, 'M')}};
+        state.groups[0].name = std::string(95, 'N') + " the group with a very long name";
+        state.groups[0].items.push_back("https://" + std::string(120, 'w') + ".example.org/");
+        state.groups[1].name = std::string(10'000'000, 'G');
+        return state;
+    }
+
+    GroupsView& groups() { return *screen().groupsView(); }
+
+    // Whole within the window's width (the page scrolls up and down).
+    void expectInside(const QWidget* widget) {
+        const QRect shown(widget->mapTo(&screen(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(shown.left() >= 0 && shown.right() < screen().width())
+            << widget->metaObject()->className() << " at " << shown.x() << "+" << shown.width();
+    }
+
+    void expectNoWiderThanTheWindow() {
+        const QScrollArea& scroller = *screen().scroller();
+        EXPECT_LE(scroller.widget()->width(), scroller.viewport()->width());
+        EXPECT_EQ(scroller.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(screen().minimumSizeHint().width(), 560);
+    }
+
+    // Elided, and the hover help holds the whole name.
+    void expectElided(TextLabel* label) {
+        ASSERT_TRUE(label->isElided());
+        EXPECT_TRUE(label->shownText().contains(QChar(0x2026))) << label->shownText().toStdString();
+        EXPECT_LE(label->width(), screen().width());
+        QHelpEvent hover(QEvent::ToolTip, label->rect().center(),
+                         label->mapToGlobal(label->rect().center()));
+        QApplication::sendEvent(label, &hover);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(QToolTip::text().contains(label->text().toHtmlEscaped().left(60)));
+        QToolTip::hideText();
+    }
+};
+
+TEST_F(LongNamesTest, GroupsAtTheSmallestWindow) {
+    start(longNames());
+    open();
+    screen().resize(560, 390);
+    QApplication::processEvents();
+    click(groups().savedCards()[0]->editButton());
+    QApplication::processEvents();
+    picture(QStringLiteral("settings-groups-long-names-smallest"));
+    expectNoWiderThanTheWindow();
+    for (const SavedGroupCard* card : groups().savedCards()) {
+        expectElided(static_cast<TextLabel*>(card->nameLabel()));
+        expectInside(card->editButton());
+        expectInside(card->deleteButton());
+    }
+    ASSERT_FALSE(groups().itemRows().empty());
+    expectElided(static_cast<TextLabel*>(groups().itemRows().back()->nameLabel()));
+    expectInside(groups().itemRows().back()->removeButton());
+    expectInside(groups().addWebsiteButton());
+}
+
+TEST_F(LongNamesTest, ThePetShopAtTheSmallestWindowAndWider) {
+    start(longNames());
+    open(QStringLiteral("Pet Shop"));
+    for (const QSize size : {QSize(560, 390), QSize(622, 590), QSize(800, 590)}) {
+        screen().resize(size);
+        QApplication::processEvents();
+        picture(QStringLiteral("settings-pet-shop-long-names-%1").arg(size.width()));
+        expectNoWiderThanTheWindow();
+        for (PetCard* card : screen().petsView()->cards()) {
+            QPushButton* equip = card->equipButton();
+            if (!equip->isVisible())
+                continue;
+            EXPECT_GE(equip->width(), equip->sizeHint().width()) << equip->text().toStdString();
+            EXPECT_GE(card->nameButton()->width(), card->nameButton()->sizeHint().width());
+            EXPECT_LE(static_cast<TextLabel*>(card->nameLabel())->width(), card->width());
+        }
+        expectElided(static_cast<TextLabel*>(screen().petsView()->companionName()));
+    }
+    for (PetCard* card : screen().petsView()->cards()) {
+        if (card->pet().id == "rabbit")
+            expectElided(static_cast<TextLabel*>(card->nameLabel()));
     }
 }
 

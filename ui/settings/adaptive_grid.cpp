@@ -16,7 +16,17 @@ AdaptiveGrid::~AdaptiveGrid() {
 }
 
 int AdaptiveGrid::columns(int width) const {
-    return std::max(1, (width + spacing_) / (minimumColumn_ + spacing_));
+    return std::max(1, (width + spacing_) / (columnWidth() + spacing_));
+}
+
+int AdaptiveGrid::columnWidth() const {
+    // Fewer columns before an item is squeezed below its own minimum.
+    int widest = minimumColumn_;
+    for (QLayoutItem* item : items_) {
+        if (!item->isEmpty())
+            widest = std::max(widest, item->minimumSize().width());
+    }
+    return widest;
 }
 
 void AdaptiveGrid::addItem(QLayoutItem* item) {
@@ -48,14 +58,14 @@ int AdaptiveGrid::heightForWidth(int width) const {
 
 QSize AdaptiveGrid::sizeHint() const {
     const QMargins m = contentsMargins();
-    const int width = minimumColumn_ * 3 + spacing_ * 2;
+    const int width = columnWidth() * 3 + spacing_ * 2;
     return {width + m.left() + m.right(), heightForWidth(width + m.left() + m.right())};
 }
 
 QSize AdaptiveGrid::minimumSize() const {
     const QMargins m = contentsMargins();
-    return {minimumColumn_ + m.left() + m.right(),
-            heightForWidth(minimumColumn_ + m.left() + m.right())};
+    return {columnWidth() + m.left() + m.right(),
+            heightForWidth(columnWidth() + m.left() + m.right())};
 }
 
 void AdaptiveGrid::setGeometry(const QRect& rect) {

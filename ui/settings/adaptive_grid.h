@@ -5,8 +5,9 @@
 
 namespace orvane {
 
-// A grid whose columns adapt to its width: as many as fit at the minimum column width, sharing
-// the width equally, each row as tall as its tallest item. Items fill their cell.
+// A grid whose columns adapt to its width: as many as fit at the minimum column width (or the
+// widest item's minimum, when wider), sharing the width equally, each row as tall as its tallest
+// item. Items fill their cell.
 class AdaptiveGrid : public QLayout {
   public:
     AdaptiveGrid(int minimumColumn, int spacing, QWidget* parent = nullptr);
@@ -29,6 +30,7 @@ class AdaptiveGrid : public QLayout {
   private:
     // Lays the items out in the area (or only measures); answers the height used.
     int arrange(const QRect& area, bool place) const;
+    int columnWidth() const;
 
     int minimumColumn_;
     int spacing_;

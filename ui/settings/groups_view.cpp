@@ -49,6 +49,7 @@ ItemRow::ItemRow(const QIcon& icon, const QString& name, QWidget* parent) : QWid
     picture->setPixmap(icon.pixmap(QSize(itemIconSide, itemIconSide), devicePixelRatioF()));
     row->addWidget(picture, 0, Qt::AlignVCenter);
     name_ = new TextLabel(name, style::font(TextStyle::body), Tone::primary, this);
+    name_->setElided(true);
     row->addWidget(name_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     remove_ = new SymbolButton("minus.circle", 17, true, this);
@@ -67,6 +68,7 @@ SavedGroupCard::SavedGroupCard(const Group& group, QWidget* parent) : Glass(pare
     lines->setSpacing(2);
     name_ = new TextLabel(style::userText(group.name), style::font(TextStyle::headline),
                           Tone::primary, this);
+    name_->setElided(true);
     lines->addWidget(name_);
     count_ = new TextLabel(QString::number(group.items.size()) + QStringLiteral(" items"),
                            style::font(TextStyle::body), Tone::secondary, this);

@@ -11,6 +11,7 @@
 #include "ui/settings/settings_services.h"
 #include "ui/style/glass.h"
 #include "ui/style/push_button.h"
+#include "ui/style/text_label.h"
 
 class QLabel;
 class QPushButton;
@@ -36,7 +37,7 @@ class ItemRow : public QWidget {
     SymbolButton* removeButton() const { return remove_; }
 
   private:
-    QLabel* name_;
+    TextLabel* name_;
     SymbolButton* remove_;
 };
 
@@ -55,7 +56,7 @@ class SavedGroupCard : public Glass {
 
   private:
     Uuid id_;
-    QLabel* name_;
+    TextLabel* name_;
     QLabel* count_;
     QPushButton* edit_;
     QPushButton* delete_;

@@ -47,6 +47,7 @@ PetCard::PetCard(OrvaneStore& store, const Pet& pet, QWidget* parent)
     lines->addWidget(emoji_, 0, Qt::AlignHCenter);
     name_ = new TextLabel(QString(), style::font(TextStyle::headline), Tone::primary, this);
     name_->setAlignment(Qt::AlignHCenter);
+    name_->setElided(true);
     lines->addWidget(name_, 0, Qt::AlignHCenter);
 
     snacks_ = new TextLabel(QString(), style::font(TextStyle::caption), Tone::secondary, this);

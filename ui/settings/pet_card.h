@@ -8,6 +8,7 @@
 #include "features/pets.h"
 #include "ui/style/glass.h"
 #include "ui/style/popover.h"
+#include "ui/style/text_label.h"
 
 class QLabel;
 class QPushButton;
@@ -61,7 +62,7 @@ class PetCard : public Glass {
     OrvaneStore& store_;
     const Pet& pet_;
     EmojiLabel* emoji_;
-    QLabel* name_;
+    TextLabel* name_;
     QLabel* snacks_;
     QWidget* ownedRow_;
     QPushButton* equip_;

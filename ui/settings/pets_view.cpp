@@ -43,9 +43,11 @@ PetsView::PetsView(OrvaneStore& store, QWidget* parent) : QWidget(parent), store
     lines->setSpacing(2);
     name_ = new TextLabel(QString(), style::font(TextStyle::title, QFont::Bold), Tone::primary,
                           companion);
+    name_->setElided(true);
     lines->addWidget(name_);
     message_ = new TextLabel(QString::fromLatin1(companionLine), style::font(TextStyle::body),
                              Tone::secondary, companion);
+    message_->setElided(true);
     lines->addWidget(message_);
     row->addLayout(lines);
     row->addStretch(1);

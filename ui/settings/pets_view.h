@@ -6,6 +6,7 @@
 #include "core/observable.h"
 #include "core/records.h"
 #include "ui/style/push_button.h"
+#include "ui/style/text_label.h"
 
 class QLabel;
 class QPushButton;
@@ -48,8 +49,8 @@ class PetsView : public QWidget {
 
     OrvaneStore& store_;
     EmojiLabel* emoji_;
-    QLabel* name_;
-    QLabel* message_;
+    TextLabel* name_;
+    TextLabel* message_;
     PushButton* feed_;
     QLabel* rule_;
     AdaptiveGrid* grid_;

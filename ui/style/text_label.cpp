@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 
 #include "ui/style/colors.h"
 
@@ -19,6 +23,59 @@ void TextLabel::setTone(Tone tone) {
         return;
     tone_ = tone;
     follow();
+}
+
+void TextLabel::setElided(bool elided) {
+    if (elided == elided_)
+        return;
+    elided_ = elided;
+    setWordWrap(false);
+    updateGeometry();
+    update();
+}
+
+QString TextLabel::shownText() const {
+    if (!elided_)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize TextLabel::minimumSizeHint() const {
+    const QSize full = QLabel::minimumSizeHint();
+    if (!elided_)
+        return full;
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + margins.left() +
+                margins.right(),
+            full.height()};
+}
+
+bool TextLabel::event(QEvent* event) {
+    if (elided_ && event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString shown = shownText();
+        if (shown == text()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        // Plain text: a name is never read as markup.
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           QStringLiteral("<p style='white-space:pre-wrap'>") +
+                               text().toHtmlEscaped() + QStringLiteral("</p>"),
+                           this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void TextLabel::paintEvent(QPaintEvent* event) {
+    if (!elided_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()) | Qt::TextSingleLine,
+                          palette(), isEnabled(), shownText(), foregroundRole());
 }
 
 void TextLabel::changeEvent(QEvent* event) {

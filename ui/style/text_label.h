@@ -19,14 +19,26 @@ class TextLabel : public QLabel {
     Tone tone() const { return tone_; }
     void setTone(Tone tone);
 
+    // A name on one line that never widens what holds it: narrower than its text, it ends in
+    // "…" and its hover help shows the whole text.
+    void setElided(bool elided);
+    bool isElided() const { return elided_; }
+    // The text as drawn at the present width.
+    QString shownText() const;
+
+    QSize minimumSizeHint() const override;
+
   protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void follow();
 
     Tone tone_;
     bool following_ = false;
+    bool elided_ = false;
 };
 
 }  // namespace orvane
