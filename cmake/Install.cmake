@@ -1,7 +1,9 @@
 # What `make install` (cmake --install, PREFIX honoured) and `make deb` put on a machine: the
-# three programs, a desktop entry for each program a user starts, and the application icons in
-# the hicolor theme, PNGs rendered from the SVGs at build time.
+# three programs, a desktop entry for each program a user starts, the application icons in
+# the hicolor theme, PNGs rendered from the SVGs at build time, and the documents of
+# Documentation.cmake.
 include(GNUInstallDirs)
+include(cmake/Documentation.cmake)
 
 install(TARGETS orvane pivlo orvane-dock-guard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
