@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-// The whole program: the application object, the single-instance check, the controller and the
+// The whole program: the command line, the application object, the single-instance check, the controller and the
 // event loop. Returns the exit status.
 int runOrvane(int argc, char** argv);
 

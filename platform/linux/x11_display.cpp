@@ -1,0 +1,26 @@
+#include "platform/linux/x11_display.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace orvane::platform {
+
+std::optional<std::string> missingX11Display(std::string_view program) {
+    const char* display = std::getenv("DISPLAY");
+    std::string problem;
+    if (display == nullptr || display[0] == '\0') {
+        problem = "DISPLAY is not set";
+    } else {
+        xcb_connection_t* connection = xcb_connect(display, nullptr);
+        const bool answered = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        if (answered)
+            return std::nullopt;
+        problem = "none answers at DISPLAY=" + std::string(display);
+    }
+    return std::string(program) + ": needs an X11 display, and " + problem +
+           " (in Orvane's source tree, `make run` starts a private one)";
+}
+
+}  // namespace orvane::platform
