@@ -61,6 +61,10 @@ if(BUILD_TESTING)
   add_test(NAME install_layout
            COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-install ${PROJECT_BINARY_DIR})
   set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120)
+  # Builds the .deb into a scratch folder and runs lintian on it.
+  add_test(NAME package_lintian
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-package ${PROJECT_BINARY_DIR})
+  set_tests_properties(package_lintian PROPERTIES LABELS install TIMEOUT 600)
 endif()
 
 include(cmake/Package.cmake)
