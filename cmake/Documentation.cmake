@@ -11,8 +11,8 @@ set(orvane_documents)
 function(orvane_compressed input output)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -Dprogram=${ORVANE_GZIP} -Doption=-9n -Dinput=${input} -Doutput=${output}
-            -P ${orvane_filter}
+    COMMAND ${CMAKE_COMMAND} -Dprogram=${ORVANE_GZIP} -Doption=-9n -Dinput=${input}
+            -Doutput=${output} -P ${orvane_filter}
     DEPENDS ${input} ${orvane_filter}
     VERBATIM)
 endfunction()

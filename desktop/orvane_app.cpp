@@ -22,8 +22,7 @@ namespace orvane {
 namespace {
 
 // Every option is answered before anything needs a display.
-constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption,
-                                                     platform::versionOption};
+constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption};
 constexpr platform::CommandDescription orvaneCommand{
     "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
     orvaneOptions};
@@ -58,10 +57,8 @@ int runOrvane(int argc, char** argv) {
     const platform::CommandLine line = platform::parseCommandLine(orvaneOptions, argc, argv);
     if (const auto status = platform::answerCommandLine(orvaneCommand, line, std::cout, std::cerr))
         return *status;
-    if (const auto missing = platform::missingX11Display(orvaneCommand.program)) {
-        std::cerr << *missing << '\n';
+    if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
         return 1;
-    }
 
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");

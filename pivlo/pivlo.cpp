@@ -9,8 +9,8 @@
 #include "platform/linux/dbus_broadcast.h"
 #include "platform/linux/icons.h"
 #include "platform/linux/x11_display.h"
-#include "platform/posix/command_line.h"
 #include "platform/pivlo_signal.h"
+#include "platform/posix/command_line.h"
 
 namespace orvane {
 
@@ -27,10 +27,8 @@ int runPivlo(int argc, char** argv) {
     const platform::CommandLine line = platform::parseCommandLine(pivloOptions, argc, argv);
     if (const auto status = platform::answerCommandLine(pivloCommand, line, std::cout, std::cerr))
         return *status;
-    if (const auto missing = platform::missingX11Display(pivloCommand.program)) {
-        std::cerr << *missing << '\n';
+    if (!platform::x11DisplayAnswers(pivloCommand.program, std::cerr))
         return 1;
-    }
 
     // Orvane is an X11 program; under Wayland the alert goes through XWayland like Orvane does.
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -3,10 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace orvane::platform {
 
-std::optional<std::string> missingX11Display(std::string_view program) {
+bool x11DisplayAnswers(std::string_view program, std::ostream& err) {
     const char* display = std::getenv("DISPLAY");
     std::string problem;
     if (display == nullptr || display[0] == '\0') {
@@ -16,11 +17,12 @@ std::optional<std::string> missingX11Display(std::string_view program) {
         const bool answered = xcb_connection_has_error(connection) == 0;
         xcb_disconnect(connection);
         if (answered)
-            return std::nullopt;
+            return true;
         problem = "none answers at DISPLAY=" + std::string(display);
     }
-    return std::string(program) + ": needs an X11 display, and " + problem +
-           " (in Orvane's source tree, `make run` starts a private one)";
+    err << program << ": needs an X11 display, and " << problem
+        << " (in Orvane's source tree, `make run` starts a private one)\n";
+    return false;
 }
 
 }  // namespace orvane::platform

@@ -107,8 +107,8 @@ std::string helpText(const CommandDescription& description) {
                        std::string(description.summary) + "\n\nOptions:\n";
     for (const CommandOption& option : description.options) {
         const std::string column = optionColumn(option);
-        text += column + std::string(width + 2 - column.size(), ' ') +
-                std::string(option.summary) + "\n";
+        text += column + std::string(width + 2 - column.size(), ' ') + std::string(option.summary) +
+                "\n";
     }
     text += "\nSee " + std::string(description.program) +
             "(1) for the files it keeps, the environment it reads and its exit status.\n";
@@ -116,19 +116,18 @@ std::string helpText(const CommandDescription& description) {
 }
 
 std::string versionText(std::string_view program) {
-    return std::string(program) + " (Orvane) " ORVANE_VERSION
-                                  "\n"
-                                  "Copyright (C) 2026 Orvane maintainers\n"
-                                  "License GPLv3+: GNU GPL version 3 or later "
-                                  "<https://gnu.org/licenses/gpl.html>.\n"
-                                  "This is free software: you are free to change and "
-                                  "redistribute it.\n"
-                                  "There is NO WARRANTY, to the extent permitted by law.\n";
+    std::string text(program);
+    text += " (Orvane) " ORVANE_VERSION
+            "\n"
+            "Copyright (C) 2026 Orvane maintainers\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n";
+    return text;
 }
 
-std::optional<int> answerCommandLine(const CommandDescription& description,
-                                     const CommandLine& line, std::ostream& out,
-                                     std::ostream& err) {
+std::optional<int> answerCommandLine(const CommandDescription& description, const CommandLine& line,
+                                     std::ostream& out, std::ostream& err) {
     if (!line.error.empty()) {
         err << description.program << ": " << line.error << "\nTry '" << description.program
             << " --help' for more information.\n";

@@ -50,8 +50,7 @@ std::string versionText(std::string_view program);
 
 // Answers what every program answers alike: a mistake (on `err`, status 2), --help and
 // --version (on `out`, status 0). Nothing when the program is to go on.
-std::optional<int> answerCommandLine(const CommandDescription& description,
-                                     const CommandLine& line, std::ostream& out,
-                                     std::ostream& err);
+std::optional<int> answerCommandLine(const CommandDescription& description, const CommandLine& line,
+                                     std::ostream& out, std::ostream& err);
 
 }  // namespace orvane::platform

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/posix/temp_folder.h"
@@ -31,13 +32,29 @@ const std::string noDisplay =
     "private one)\n";
 // No server listens there: the test desktop takes a free number from Xvfb, well below it.
 const std::string silentDisplayName = ":9973";
-const std::string silentDisplay = ": needs an X11 display, and none answers at DISPLAY=" +
-                                  silentDisplayName +
-                                  " (in Orvane's source tree, `make run` starts a private one)\n";
+const std::string silentDisplay =
+    ": needs an X11 display, and none answers at DISPLAY=" + silentDisplayName +
+    " (in Orvane's source tree, `make run` starts a private one)\n";
 const std::string version = " (Orvane) " ORVANE_VERSION "\nCopyright (C) ";
 
-std::string misuse(const std::string& program, const std::string& mistake) {
-    return program + ": " + mistake + "\nTry '" + program + " --help' for more information.\n";
+// The rows of the table: an answer on standard output, a named mistake, no display.
+ProgramCase answers(const char* name, const char* program, std::vector<const char*> arguments,
+                    std::string out) {
+    return {name, program, std::move(arguments), Display::unset, 0, std::move(out), ""};
+}
+
+ProgramCase misused(const char* name, const char* program, std::vector<const char*> arguments,
+                    const std::string& mistake) {
+    ProgramCase c{name, program, std::move(arguments), Display::unset, 2, "", ""};
+    c.err = std::string(program) + ": " + mistake + "\nTry '" + program +
+            " --help' for more information.\n";
+    return c;
+}
+
+ProgramCase withoutDisplay(const char* name, const char* program, Display display) {
+    ProgramCase c{name, program, {}, display, 1, "", program};
+    c.err += display == Display::unset ? noDisplay : silentDisplay;
+    return c;
 }
 
 class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
@@ -77,42 +94,30 @@ TEST_P(ProgramTest, AnswersWithoutADisplay) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramTest,
     ::testing::Values(
-        ProgramCase{"orvane_help", "orvane", {"--help"}, Display::unset, 0,
-                    "Usage: orvane [OPTION]...\n", ""},
-        ProgramCase{"orvane_help_letter", "orvane", {"-h"}, Display::unset, 0,
-                    "Usage: orvane [OPTION]...\n", ""},
-        ProgramCase{"orvane_version", "orvane", {"--version"}, Display::unset, 0,
-                    "orvane" + version, ""},
-        ProgramCase{"orvane_unknown_option", "orvane", {"--frobnicate"}, Display::unset, 2, "",
-                    misuse("orvane", "unknown option '--frobnicate'")},
-        ProgramCase{"orvane_argument", "orvane", {"planner"}, Display::unset, 2, "",
-                    misuse("orvane", "unexpected argument 'planner'")},
-        ProgramCase{"orvane_qt_option", "orvane", {"-platform", "offscreen"}, Display::unset, 2,
-                    "", misuse("orvane", "unknown option '-platform'")},
-        ProgramCase{"orvane_no_display", "orvane", {}, Display::unset, 1, "",
-                    "orvane" + noDisplay},
-        ProgramCase{"orvane_silent_display", "orvane", {}, Display::silent, 1, "",
-                    "orvane" + silentDisplay},
-        ProgramCase{"pivlo_help", "pivlo", {"--help"}, Display::unset, 0,
-                    "Usage: pivlo [OPTION]...\n", ""},
-        ProgramCase{"pivlo_version", "pivlo", {"--version"}, Display::unset, 0,
-                    "pivlo" + version, ""},
-        ProgramCase{"pivlo_unknown_option", "pivlo", {"-x"}, Display::unset, 2, "",
-                    misuse("pivlo", "unknown option '-x'")},
-        ProgramCase{"pivlo_value_for_a_flag", "pivlo", {"--version=2"}, Display::unset, 2, "",
-                    misuse("pivlo", "option '--version' takes no value")},
-        ProgramCase{"pivlo_no_display", "pivlo", {}, Display::unset, 1, "", "pivlo" + noDisplay},
-        ProgramCase{"pivlo_silent_display", "pivlo", {}, Display::silent, 1, "",
-                    "pivlo" + silentDisplay},
-        ProgramCase{"guard_help", "orvane-dock-guard", {"--help"}, Display::unset, 0,
-                    "Usage: orvane-dock-guard [OPTION]...\n", ""},
-        ProgramCase{"guard_version", "orvane-dock-guard", {"--version"}, Display::unset, 0,
-                    "orvane-dock-guard" + version, ""},
-        ProgramCase{"guard_unknown_option", "orvane-dock-guard", {"--now"}, Display::unset, 2, "",
-                    misuse("orvane-dock-guard", "unknown option '--now'")},
+        answers("orvane_help", "orvane", {"--help"}, "Usage: orvane [OPTION]...\n"),
+        answers("orvane_help_letter", "orvane", {"-h"}, "Usage: orvane [OPTION]...\n"),
+        answers("orvane_version", "orvane", {"--version"}, "orvane" + version),
+        misused("orvane_unknown_option", "orvane", {"--frobnicate"},
+                "unknown option '--frobnicate'"),
+        misused("orvane_argument", "orvane", {"planner"}, "unexpected argument 'planner'"),
+        misused("orvane_qt_option", "orvane", {"-platform", "offscreen"},
+                "unknown option '-platform'"),
+        withoutDisplay("orvane_no_display", "orvane", Display::unset),
+        withoutDisplay("orvane_silent_display", "orvane", Display::silent),
+        answers("pivlo_help", "pivlo", {"--help"}, "Usage: pivlo [OPTION]...\n"),
+        answers("pivlo_version", "pivlo", {"--version"}, "pivlo" + version),
+        misused("pivlo_unknown_option", "pivlo", {"-x"}, "unknown option '-x'"),
+        misused("pivlo_value_for_a_flag", "pivlo", {"--version=2"},
+                "option '--version' takes no value"),
+        withoutDisplay("pivlo_no_display", "pivlo", Display::unset),
+        withoutDisplay("pivlo_silent_display", "pivlo", Display::silent),
+        answers("guard_help", "orvane-dock-guard", {"--help"},
+                "Usage: orvane-dock-guard [OPTION]...\n"),
+        answers("guard_version", "orvane-dock-guard", {"--version"}, "orvane-dock-guard" + version),
+        misused("guard_unknown_option", "orvane-dock-guard", {"--now"}, "unknown option '--now'"),
         // Without Orvane's process descriptor it has nothing to watch and leaves quietly.
-        ProgramCase{"guard_not_started_by_orvane", "orvane-dock-guard", {}, Display::unset, 2, "",
-                    ""}),
+        ProgramCase{
+            "guard_not_started_by_orvane", "orvane-dock-guard", {}, Display::unset, 2, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

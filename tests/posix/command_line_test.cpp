@@ -47,20 +47,22 @@ TEST_P(ParseTest, UnderstandsOrNamesTheMistake) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ParseTest,
     ::testing::Values(
-        ParseCase{"nothing", {}, {}, ""},
-        ParseCase{"help", {"--help"}, {"help="}, ""},
+        ParseCase{"nothing", {}, {}, ""}, ParseCase{"help", {"--help"}, {"help="}, ""},
         ParseCase{"help_letter", {"-h"}, {"help="}, ""},
         ParseCase{"version", {"--version"}, {"version="}, ""},
-        ParseCase{"value_apart", {"--restore-backup", "2026-12-20"}, {"restore-backup=2026-12-20"},
+        ParseCase{
+            "value_apart", {"--restore-backup", "2026-12-20"}, {"restore-backup=2026-12-20"}, ""},
+        ParseCase{
+            "value_attached", {"--restore-backup=2026-12-20"}, {"restore-backup=2026-12-20"}, ""},
+        ParseCase{"value_that_looks_like_an_option",
+                  {"--restore-backup", "--help"},
+                  {"restore-backup=--help"},
                   ""},
-        ParseCase{"value_attached", {"--restore-backup=2026-12-20"},
-                  {"restore-backup=2026-12-20"}, ""},
-        ParseCase{"value_that_looks_like_an_option", {"--restore-backup", "--help"},
-                  {"restore-backup=--help"}, ""},
         ParseCase{"empty_value_attached", {"--restore-backup="}, {"restore-backup="}, ""},
         ParseCase{"end_of_options_alone", {"--version", "--"}, {"version="}, ""},
         ParseCase{"unknown_long", {"--frobnicate"}, {}, "unknown option '--frobnicate'"},
-        ParseCase{"unknown_long_with_value", {"--frobnicate=3"}, {}, "unknown option '--frobnicate'"},
+        ParseCase{
+            "unknown_long_with_value", {"--frobnicate=3"}, {}, "unknown option '--frobnicate'"},
         ParseCase{"unknown_letter", {"-x"}, {}, "unknown option '-x'"},
         ParseCase{"letters_together", {"-hx"}, {}, "unknown option '-hx'"},
         ParseCase{"single_dash_long", {"-help"}, {}, "unknown option '-help'"},
@@ -69,16 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"word", {"stray"}, {}, "unexpected argument 'stray'"},
         ParseCase{"dash", {"-"}, {}, "unexpected argument '-'"},
         ParseCase{"empty", {""}, {}, "unexpected argument ''"},
-        ParseCase{"word_after_end_of_options", {"--", "--help"}, {}, "unexpected argument '--help'"},
+        ParseCase{
+            "word_after_end_of_options", {"--", "--help"}, {}, "unexpected argument '--help'"},
         ParseCase{"value_for_a_flag", {"--help=yes"}, {}, "option '--help' takes no value"},
-        ParseCase{"missing_value", {"--restore-backup"}, {},
+        ParseCase{"missing_value",
+                  {"--restore-backup"},
+                  {},
                   "option '--restore-backup' needs a value DATE"},
-        ParseCase{"mistake_after_help", {"--help", "--frobnicate"}, {},
-                  "unknown option '--frobnicate'"}),
+        ParseCase{
+            "mistake_after_help", {"--help", "--frobnicate"}, {}, "unknown option '--frobnicate'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, TheLastValueCounts) {
-    const CommandLine line = parse({"--restore-backup", "2026-12-19", "--restore-backup=2026-12-20"});
+    const CommandLine line =
+        parse({"--restore-backup", "2026-12-19", "--restore-backup=2026-12-20"});
     EXPECT_TRUE(line.has("restore-backup"));
     EXPECT_EQ(line.value("restore-backup"), "2026-12-20");
     EXPECT_FALSE(line.has("help"));
@@ -113,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"help", {"--help"}, 0, "Usage: orvane [OPTION]...\nTest summary.\n", ""},
         AnswerCase{"help_wins_over_version", {"--version", "-h"}, 0, "Usage: orvane", ""},
         AnswerCase{"version", {"--version"}, 0, "orvane (Orvane) " ORVANE_VERSION "\n", ""},
-        AnswerCase{"mistake", {"--frobnicate"}, 2, "",
+        AnswerCase{"mistake",
+                   {"--frobnicate"},
+                   2,
+                   "",
                    "orvane: unknown option '--frobnicate'\n"
                    "Try 'orvane --help' for more information.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
