@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README are the contract: `make run` and `make test`.
 .PHONY: all bootstrap build run test test-release test-asan test-asan-full test-fuzz bench fuzz install uninstall deb figures clean
 

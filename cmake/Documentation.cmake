@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages, the AppStream metainfo and the files a Debian package carries in its doc
 # folder. The pages are written for scdoc; the build turns them into roff and compresses them
 # as Debian's policy asks (gzip -9, no name or time stamp, so a rebuild gives the same bytes).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at build time: pipes one file through a program, `program option < input > output`,
 # without a shell. In: program, option (may be empty), input, output.
 execute_process(

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` (cmake --install, PREFIX honoured) and `make deb` put on a machine: the
 # three programs, a desktop entry for each program a user starts, the application icons in
 # the hicolor theme, PNGs rendered from the SVGs at build time, and the documents of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make deb`: a Debian package of what the install rules put in place, under /usr.
 #
 # Depends: the runtime packages of scripts/bootstrap (fonts, icon themes, the Qt SVG plugins,

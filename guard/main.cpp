@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvane-dock-guard: started by Orvane at launch; when that run ends without quitting (a crash,
 // SIGKILL), it puts the desktop's dock back. Orvane gives it no arguments; started any other way
 // it does nothing.

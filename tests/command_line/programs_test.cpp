@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three programs' command lines, run as a terminal runs them: no display, a home of their
 // own. Nothing here may start Qt, so none of these needs the test desktop.
 
