@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/linux/gio_desktop_entries.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 namespace {
 
-using orvane::testing::ScratchFolder;
+using orvane::testing::TempFolder;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ class DesktopEntriesTest : public ::testing::Test {
         return scratch.write(std::filesystem::relative(folder, scratch.path()) / name, content);
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     GioDesktopEntries catalogue{{first(), second()}};
 };
 

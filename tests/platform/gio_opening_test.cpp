@@ -16,13 +16,13 @@
 #include "platform/linux/process_runner.h"
 #include "tests/platform/desktop_session.h"
 #include "tests/platform/private_bus.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 namespace {
 
-using orvane::testing::ScratchFolder;
 using orvane::testing::spinUntil;
+using orvane::testing::TempFolder;
 
 // Sets an environment variable for the life of the object.
 class ScopedVariable {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TildeCase{"/home/me", "", ""}));
 
 TEST(GioOpening, NamesAnEntryInTheUsersLanguageAndNoticesAChange) {
-    ScratchFolder scratch;
+    TempFolder scratch;
     const auto entry = scratch.write(
         "pinned.desktop",
         "[Desktop Entry]\nType=Application\nName=Editor\nName[fr]=Éditeur\nExec=/opt/gone/edit\n");
@@ -166,7 +166,7 @@ class GioOpeningInSession : public ::testing::Test {
         return (applications / (id + ".desktop")).string();
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     std::filesystem::path applications;
     std::filesystem::path mimeApps;
     std::filesystem::path recorder;

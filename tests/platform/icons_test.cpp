@@ -7,12 +7,12 @@
 #include <QPixmap>
 
 #include "tests/platform/desktop_session.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 namespace {
 
-using orvane::testing::ScratchFolder;
+using orvane::testing::TempFolder;
 
 bool drawable(const QIcon& icon) {
     return !icon.isNull() && !icon.pixmap(32, 32).isNull();
@@ -26,7 +26,7 @@ class IconsTest : public ::testing::Test {
         setUpIconTheme();
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     Icons icons;
 };
 

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 namespace {
 
-using orvane::testing::ScratchFolder;
+using orvane::testing::TempFolder;
 
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -24,7 +24,7 @@ std::string contents(const std::filesystem::path& file) {
 
 class IniSettingsTest : public ::testing::Test {
   protected:
-    ScratchFolder scratch;
+    TempFolder scratch;
     std::filesystem::path file = scratch.path() / "Orvane" / "session.ini";
 };
 

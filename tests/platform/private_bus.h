@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::testing {
 
@@ -80,7 +80,7 @@ class PrivateBus {
     }
 
   private:
-    ScratchFolder folder_;
+    TempFolder folder_;
     QProcess daemon_;
     QString address_;
     QStringList names_;

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 
@@ -18,7 +18,7 @@ void PrintTo(const BatteryCapacity& capacity, std::ostream* out) {
 
 namespace {
 
-using orvane::testing::ScratchFolder;
+using orvane::testing::TempFolder;
 using Supply = std::map<std::string, std::string>;  // attribute → content
 
 struct PowerCase {
@@ -34,7 +34,7 @@ void PrintTo(const PowerCase& tree, std::ostream* out) {
 class SysfsPowerCases : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(SysfsPowerCases, ReadsTheFirstBattery) {
-    ScratchFolder root;
+    TempFolder root;
     for (const auto& [name, attributes] : GetParam().supplies) {
         for (const auto& [attribute, content] : attributes) {
             root.write(std::filesystem::path(name) / attribute, content);

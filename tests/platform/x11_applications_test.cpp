@@ -11,14 +11,14 @@
 
 #include "platform/linux/gio_desktop_entries.h"
 #include "tests/platform/desktop_session.h"
-#include "tests/platform/scratch_folder.h"
 #include "tests/platform/x11_test_support.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 namespace {
 
 using orvane::testing::eventually;
-using orvane::testing::ScratchFolder;
+using orvane::testing::TempFolder;
 using orvane::testing::X11Probe;
 using orvane::testing::Xterm;
 
@@ -39,7 +39,7 @@ class X11ApplicationsTest : public ::testing::Test {
         return find(applications.running(), processId).has_value();
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     // A folder of this test's own ahead of the system's, as $XDG_DATA_HOME/applications is.
     std::filesystem::path ownFolder = scratch.path() / "applications";
     GioDesktopEntries entries{{ownFolder, "/usr/share/applications"}};

@@ -14,12 +14,12 @@
 
 #include "platform/linux/self_path.h"
 #include "platform/posix/posix_files.h"
-#include "tests/platform/scratch_folder.h"
+#include "tests/posix/temp_folder.h"
 
 namespace orvane::platform {
 namespace {
 
-using orvane::testing::ScratchFolder;
+using orvane::testing::TempFolder;
 
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -61,7 +61,7 @@ class XdgAutostartTest : public ::testing::Test {
         return XdgAutostart(files, {configHome, {systemDir, scratch.path() / "other"}, program});
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     PosixFiles files{"", scratch.path().string()};
     std::filesystem::path configHome = scratch.path() / "config";
     std::filesystem::path systemDir = scratch.path() / "xdg";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace orvane::testing {
 
@@ -32,6 +33,15 @@ class TempFolder {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const {
         return path_ / relative;
+    }
+
+    // Writes a file below the folder, creating its parents; returns its absolute path.
+    std::filesystem::path write(const std::filesystem::path& relative,
+                                std::string_view content) const {
+        const auto target = path_ / relative;
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << content;
+        return target;
     }
 
   private:

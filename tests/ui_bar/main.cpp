@@ -1,32 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bar tests' main: one QApplication on the offscreen platform for every test, with the icon
-// theme set as a desktop session would, the symbol font loaded as the program does, and the
-// locale and time zone pinned so the clock's texts are known.
+// The bar tests' main: the shared offscreen set-up; the clock's texts are known from its pinned
+// locale and time zone.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QIcon>
-#include <ctime>
-#include <filesystem>
-
-#include "ui/style/symbols.h"
+#include "tests/ui_style/offscreen_main.h"
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    // One 1440 × 900-point screen at scale 2: the pictures show true edges.
-    const auto screen = std::filesystem::path(__FILE__).parent_path() / "offscreen-screen.json";
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.string().c_str());
-    qputenv("LC_ALL", "en_US.UTF-8");
-    qputenv("TZ", "UTC");
-    tzset();
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setFallbackSearchPaths({QStringLiteral("/usr/share/pixmaps")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QApplication application(argc, argv);
-    orvane::style::loadSymbolFont();
-    return RUN_ALL_TESTS();
+    return orvane::testing_support::runOffscreenTests(argc, argv);
 }

@@ -1,23 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's widget tests: the real controller over fakes of every platform service, on the
-// offscreen platform.
+// offscreen platform's plain screen.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QIcon>
-
-#include "ui/style/symbols.h"
+#include "tests/ui_style/offscreen_main.h"
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    orvane::style::loadSymbolFont();
-    return RUN_ALL_TESTS();
+    return orvane::testing_support::runOffscreenTests(
+        argc, argv, {false, [](QApplication&) { QApplication::setQuitOnLastWindowClosed(false); }});
 }
