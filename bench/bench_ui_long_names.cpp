@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What names of 10 MB read from the file cost where they are shown: the pet shop opened with
 // every pet so named, and the bar built with such pet and group names, each beside the same with
 // names of 10 bytes. The views lay out only a bounded prefix of each name, so the two match.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/alert/not_running_alert.h"
 
 #include <QFontMetrics>
