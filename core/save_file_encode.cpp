@@ -60,6 +60,25 @@ class Writer {
         return true;
     }
 
+    // A map keyed by text as a JSON object, each value written by `value`.
+    template <typename Map, typename Write>
+    bool object(const Map& map, Write value) {
+        json_.raw('{');
+        bool first = true;
+        for (const auto& [key, entry] : map) {
+            if (!first)
+                json_.raw(',');
+            first = false;
+            if (!text(key))
+                return false;
+            json_.raw(':');
+            if (!value(entry))
+                return false;
+        }
+        json_.raw('}');
+        return true;
+    }
+
     bool fail(std::string reason) {
         error_ = std::move(reason);
         return false;
@@ -197,30 +216,16 @@ bool Writer::state(const OrvaneState& state) {
     if (!text(state.equipped))
         return false;
 
-    json_.raw(R"(,"names":{)");
-    first = true;
-    for (const auto& [pet, name] : state.names) {
-        if (!first)
-            json_.raw(',');
-        first = false;
-        if (!text(pet))
-            return false;
-        json_.raw(':');
-        if (!text(name))
-            return false;
-    }
-    json_.raw(R"(},"snacks":{)");
-    first = true;
-    for (const auto& [pet, count] : state.snacks) {
-        if (!first)
-            json_.raw(',');
-        first = false;
-        if (!text(pet))
-            return false;
-        json_.raw(':');
-        json_.integer(count);
-    }
-    json_.raw(R"(},"showBattery":)");
+    json_.raw(R"(,"names":)");
+    if (!object(state.names, [this](const std::string& name) { return text(name); }))
+        return false;
+    json_.raw(R"(,"snacks":)");
+    if (!object(state.snacks, [this](std::int64_t count) {
+            json_.integer(count);
+            return true;
+        }))
+        return false;
+    json_.raw(R"(,"showBattery":)");
     json_.boolean(state.showBattery);
     json_.raw(R"(,"edge":)");
     if (!text(state.edge))
