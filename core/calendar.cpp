@@ -103,8 +103,13 @@ std::optional<std::string> nameInZoneDirectory(const std::filesystem::path& path
     if (fs::path real = fs::canonical(path, error); !error)
         candidates.push_back(std::move(real));
     for (const fs::path& candidate : candidates) {
-        const fs::path relative = candidate.lexically_relative(directory);
-        if (!relative.empty() && *relative.begin() != ".." && listedZone(relative.string()))
+        fs::path relative = candidate.lexically_relative(directory);
+        if (relative.empty() || *relative.begin() == "..")
+            continue;
+        // The tree's "posix" copy holds the same files as the tree itself.
+        if (*relative.begin() == "posix")
+            relative = relative.lexically_relative("posix");
+        if (listedZone(relative.string()))
             return relative.string();
     }
     return std::nullopt;
