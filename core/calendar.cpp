@@ -141,7 +141,7 @@ std::shared_ptr<const CalendarZone> ruleZone(std::string_view text) {
     if (!rule)
         return nullptr;
     auto zone = std::make_shared<CalendarZone>();
-    zone->id = std::string(text);
+    zone->id = rule->text();
     zone->rule = std::move(rule);
     return zone;
 }
@@ -175,7 +175,7 @@ std::optional<Calendar> Calendar::fromFile(const std::string& path) {
     // rule is what it says about today and the years ahead.
     if (const auto rule = closingRule(path)) {
         auto zone = std::make_shared<CalendarZone>();
-        zone->id = path;
+        zone->id = rule->text();
         zone->rule = rule;
         return Calendar(std::move(zone));
     }

@@ -122,6 +122,7 @@ CivilDate civilFromDays(std::int64_t days) {
 std::optional<ZoneRule> ZoneRule::parse(std::string_view text) {
     Reader in(text);
     ZoneRule rule;
+    rule.text_ = std::string(text);
     std::int32_t west = 0;
     if (!in.name() || !in.time(24, west))
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -24,6 +25,8 @@ class ZoneRule {
     static std::optional<ZoneRule> parse(std::string_view text);
 
     ZonePeriod period(std::int64_t utc) const;
+    // The rule as written.
+    const std::string& text() const { return text_; }
 
   private:
     struct Date {
@@ -37,6 +40,7 @@ class ZoneRule {
     // The UTC second the date's time falls on in the year, read on a wall clock at offset.
     static std::int64_t transition(const Date& date, std::int64_t year, std::int32_t offset);
 
+    std::string text_;
     std::int32_t standard_ = 0;
     std::int32_t summer_ = 0;
     bool hasSummer_ = false;
