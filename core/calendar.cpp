@@ -25,8 +25,7 @@ struct CalendarZone {
     ZonePeriod period(std::int64_t utc) const {
         if (listed == nullptr)
             return rule->period(utc);
-        const date::sys_info info =
-            listed->get_info(date::sys_seconds(std::chrono::seconds(utc)));
+        const date::sys_info info = listed->get_info(date::sys_seconds(std::chrono::seconds(utc)));
         const std::int64_t begin = info.begin.time_since_epoch().count();
         const std::int64_t end = info.end.time_since_epoch().count();
         if (rule && end >= lastListed) {
@@ -228,7 +227,8 @@ std::int64_t Calendar::resolve(std::int64_t local) const {
         if (previous && period.begin + previous->offset <= local &&
             local < period.begin + period.offset)
             return period.begin;
-        if (period.end > local + widestOffset || period.end == std::numeric_limits<std::int64_t>::max())
+        if (period.end > local + widestOffset ||
+            period.end == std::numeric_limits<std::int64_t>::max())
             return utc;
         previous = period;
         period = zone_->period(period.end);
@@ -294,7 +294,8 @@ std::optional<Instant> Calendar::addDays(Instant instant, int days) const {
     double result = *moved + static_cast<double>(shift);
     if (wallSecond(result) != wall) {
         const double base = shift > 0 ? result : *moved;
-        const std::int64_t change = zone_->period(static_cast<std::int64_t>(std::floor(base))).begin;
+        const std::int64_t change =
+            zone_->period(static_cast<std::int64_t>(std::floor(base))).begin;
         if (change != std::numeric_limits<std::int64_t>::min())
             result = static_cast<double>(change);
     }
@@ -355,13 +356,13 @@ const Calendar& HostCalendar::current() {
             const auto written = fs::last_write_time(hostZoneFile, error);
             const auto size = fs::file_size(hostZoneFile, error);
             if (!error)
-                setting = std::to_string(written.time_since_epoch().count()) + ":" +
-                          std::to_string(size);
+                setting =
+                    std::to_string(written.time_since_epoch().count()) + ":" + std::to_string(size);
         }
     }
     if (!calendar_ || setting != setting_) {
-        calendar_ = Calendar::forTz(tz != nullptr ? std::optional<std::string_view>(tz)
-                                                  : std::nullopt);
+        calendar_ =
+            Calendar::forTz(tz != nullptr ? std::optional<std::string_view>(tz) : std::nullopt);
         setting_ = std::move(setting);
     }
     return *calendar_;

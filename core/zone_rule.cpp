@@ -169,22 +169,22 @@ std::optional<ZoneRule> ZoneRule::parse(std::string_view text) {
 std::int64_t ZoneRule::transition(const Date& date, std::int64_t year, std::int32_t offset) {
     std::int64_t day = daysFromCivil(year, 1, 1);
     switch (date.kind) {
-    case Date::Kind::julianNoLeap:
-        day += date.day - 1 + (leapYear(year) && date.day >= 60 ? 1 : 0);
-        break;
-    case Date::Kind::julianZero:
-        day += date.day;
-        break;
-    case Date::Kind::monthWeekDay: {
-        const std::int64_t first = daysFromCivil(year, date.month, 1);
-        const std::int64_t next =
-            daysFromCivil(date.month == 12 ? year + 1 : year, date.month % 12 + 1, 1);
-        const std::int64_t weekdayOfFirst = ((first + 4) % 7 + 7) % 7;  // 1970-01-01: Thursday
-        day = first + (date.day - weekdayOfFirst + 7) % 7 + 7 * (date.week - 1);
-        if (day >= next)
-            day -= 7;
-        break;
-    }
+        case Date::Kind::julianNoLeap:
+            day += date.day - 1 + (leapYear(year) && date.day >= 60 ? 1 : 0);
+            break;
+        case Date::Kind::julianZero:
+            day += date.day;
+            break;
+        case Date::Kind::monthWeekDay: {
+            const std::int64_t first = daysFromCivil(year, date.month, 1);
+            const std::int64_t next =
+                daysFromCivil(date.month == 12 ? year + 1 : year, date.month % 12 + 1, 1);
+            const std::int64_t weekdayOfFirst = ((first + 4) % 7 + 7) % 7;  // 1970-01-01: Thursday
+            day = first + (date.day - weekdayOfFirst + 7) % 7 + 7 * (date.week - 1);
+            if (day >= next)
+                day -= 7;
+            break;
+        }
     }
     return day * secondsPerDay + date.time - offset;
 }

@@ -9,8 +9,8 @@ namespace orvane {
 
 // Seconds since 1970-01-01 00:00 UTC, and the stretch of them in which a zone keeps one offset.
 struct ZonePeriod {
-    std::int64_t begin;  // the first second of the period
-    std::int64_t end;    // the first second after it
+    std::int64_t begin;   // the first second of the period
+    std::int64_t end;     // the first second after it
     std::int32_t offset;  // seconds east of UTC
 };
 

@@ -36,14 +36,6 @@ Instant at(std::int64_t unix) {
     return fromUnixSeconds(static_cast<double>(unix));
 }
 
-std::string caseName(std::string text) {
-    for (char& c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return text;
-}
-
 bool zoneFileExists(const std::string& tz) {
     return ZoneRule::parse(tz) || std::filesystem::exists("/usr/share/zoneinfo/" + tz);
 }
@@ -162,43 +154,40 @@ TEST_P(ZoneFilesTest, ReadsEveryMinuteOfTheTransitionDaysAsTheCLibraryDoes) {
     const auto days = transitionDays(zone.tz, zone.fromYear, zone.toYear);
     const Calendar calendar = Calendar::forTz(zone.tz);
     // A zone without a change in those years is read on a day of its own.
-    expectSameClock(calendar,
-                    readDays(zone.tz, days.empty() ? std::set<std::int64_t>{daysFromCivil(
-                                                         zone.fromYear, 6, 1)}
-                                                   : days));
+    expectSameClock(
+        calendar,
+        readDays(zone.tz,
+                 days.empty() ? std::set<std::int64_t>{daysFromCivil(zone.fromYear, 6, 1)} : days));
 }
 
 std::string zoneYearsName(const ::testing::TestParamInfo<ZoneYears>& info) {
-    return caseName(info.param.tz) + "_" + std::to_string(info.param.fromYear);
+    return testing::zoneCaseName(info.param.tz) + "_" + std::to_string(info.param.fromYear);
 }
 
 // Zones whose rules changed after the copy ICU carries (2022e), over the years of the change.
 INSTANTIATE_TEST_SUITE_P(
     ChangedRules, ZoneFilesTest,
-    ::testing::Values(ZoneYears{"Asia/Almaty", 2023, 2025}, ZoneYears{"Asia/Qostanay", 2023, 2025},
-                      ZoneYears{"America/Nuuk", 2022, 2025},
-                      ZoneYears{"America/Scoresbysund", 2023, 2025},
-                      ZoneYears{"America/Mexico_City", 2022, 2024},
-                      ZoneYears{"America/Chihuahua", 2022, 2024},
-                      ZoneYears{"America/Ciudad_Juarez", 2022, 2025},
-                      ZoneYears{"Africa/Cairo", 2022, 2025},
-                      ZoneYears{"America/Asuncion", 2023, 2025},
-                      ZoneYears{"America/Coyhaique", 2024, 2026},
-                      ZoneYears{"Pacific/Fiji", 2022, 2024}, ZoneYears{"Asia/Gaza", 2023, 2025},
-                      ZoneYears{"Antarctica/Vostok", 2023, 2024}),
+    ::testing::Values(
+        ZoneYears{"Asia/Almaty", 2023, 2025}, ZoneYears{"Asia/Qostanay", 2023, 2025},
+        ZoneYears{"America/Nuuk", 2022, 2025}, ZoneYears{"America/Scoresbysund", 2023, 2025},
+        ZoneYears{"America/Mexico_City", 2022, 2024}, ZoneYears{"America/Chihuahua", 2022, 2024},
+        ZoneYears{"America/Ciudad_Juarez", 2022, 2025}, ZoneYears{"Africa/Cairo", 2022, 2025},
+        ZoneYears{"America/Asuncion", 2023, 2025}, ZoneYears{"America/Coyhaique", 2024, 2026},
+        ZoneYears{"Pacific/Fiji", 2022, 2024}, ZoneYears{"Asia/Gaza", 2023, 2025},
+        ZoneYears{"Antarctica/Vostok", 2023, 2024}),
     zoneYearsName);
 
 // A few zones of the table the arithmetic was judged on, over today's years.
-INSTANTIATE_TEST_SUITE_P(
-    TodaysTable, ZoneFilesTest,
-    ::testing::Values(ZoneYears{"Europe/Berlin", 2025, 2026},
-                      ZoneYears{"America/New_York", 2025, 2026},
-                      ZoneYears{"Australia/Lord_Howe", 2025, 2026},
-                      ZoneYears{"America/Santiago", 2025, 2026},
-                      ZoneYears{"Europe/Dublin", 2025, 2025},
-                      ZoneYears{"Africa/Casablanca", 2025, 2025},
-                      ZoneYears{"America/Havana", 2025, 2025}, ZoneYears{"Asia/Kolkata", 2025, 2025}),
-    zoneYearsName);
+INSTANTIATE_TEST_SUITE_P(TodaysTable, ZoneFilesTest,
+                         ::testing::Values(ZoneYears{"Europe/Berlin", 2025, 2026},
+                                           ZoneYears{"America/New_York", 2025, 2026},
+                                           ZoneYears{"Australia/Lord_Howe", 2025, 2026},
+                                           ZoneYears{"America/Santiago", 2025, 2026},
+                                           ZoneYears{"Europe/Dublin", 2025, 2025},
+                                           ZoneYears{"Africa/Casablanca", 2025, 2025},
+                                           ZoneYears{"America/Havana", 2025, 2025},
+                                           ZoneYears{"Asia/Kolkata", 2025, 2025}),
+                         zoneYearsName);
 
 // Past the changes a zone file lists (2037 in Debian's files) its closing rule holds, as it does
 // for the C library.
@@ -259,22 +248,19 @@ TEST_P(PlannedNoonTest, LandsWhereTheCLibraryPutsNoon) {
 
 INSTANTIATE_TEST_SUITE_P(
     ChangedRules, PlannedNoonTest,
-    ::testing::Values(PlannedNoon{"Asia/Almaty", 2024, 6, 1}, PlannedNoon{"Asia/Qostanay", 2024, 6, 1},
-                      PlannedNoon{"America/Nuuk", 2024, 7, 1},
-                      PlannedNoon{"America/Nuuk", 2024, 1, 15},
-                      PlannedNoon{"America/Scoresbysund", 2024, 7, 1},
-                      PlannedNoon{"America/Mexico_City", 2023, 7, 1},
-                      PlannedNoon{"America/Chihuahua", 2023, 7, 1},
-                      PlannedNoon{"America/Ciudad_Juarez", 2024, 1, 15},
-                      PlannedNoon{"Africa/Cairo", 2023, 7, 1},
-                      PlannedNoon{"America/Asuncion", 2025, 7, 1},
-                      PlannedNoon{"America/Coyhaique", 2025, 7, 1},
-                      PlannedNoon{"Pacific/Fiji", 2023, 1, 15},
-                      PlannedNoon{"Antarctica/Vostok", 2024, 6, 1},
-                      PlannedNoon{"CET-1CEST,M3.5.0,M10.5.0/3", 2025, 7, 1},
-                      PlannedNoon{"<+0530>-5:30", 2025, 7, 1}),
+    ::testing::Values(
+        PlannedNoon{"Asia/Almaty", 2024, 6, 1}, PlannedNoon{"Asia/Qostanay", 2024, 6, 1},
+        PlannedNoon{"America/Nuuk", 2024, 7, 1}, PlannedNoon{"America/Nuuk", 2024, 1, 15},
+        PlannedNoon{"America/Scoresbysund", 2024, 7, 1},
+        PlannedNoon{"America/Mexico_City", 2023, 7, 1},
+        PlannedNoon{"America/Chihuahua", 2023, 7, 1},
+        PlannedNoon{"America/Ciudad_Juarez", 2024, 1, 15}, PlannedNoon{"Africa/Cairo", 2023, 7, 1},
+        PlannedNoon{"America/Asuncion", 2025, 7, 1}, PlannedNoon{"America/Coyhaique", 2025, 7, 1},
+        PlannedNoon{"Pacific/Fiji", 2023, 1, 15}, PlannedNoon{"Antarctica/Vostok", 2024, 6, 1},
+        PlannedNoon{"CET-1CEST,M3.5.0,M10.5.0/3", 2025, 7, 1},
+        PlannedNoon{"<+0530>-5:30", 2025, 7, 1}),
     [](const ::testing::TestParamInfo<PlannedNoon>& info) {
-        return caseName(info.param.tz) + "_" + std::to_string(info.param.year) + "_" +
+        return testing::zoneCaseName(info.param.tz) + "_" + std::to_string(info.param.year) + "_" +
                std::to_string(info.param.month);
     });
 
@@ -297,8 +283,8 @@ class TzSettingTest : public ::testing::Test {
 
     std::filesystem::path folder_ =
         std::filesystem::temp_directory_path() /
-        ("orvane-zones-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        ("orvane-zones-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
 };
 
 TEST_F(TzSettingTest, NamesPathsAndRulesGiveTheirZones) {
@@ -366,9 +352,9 @@ TEST(ZoneRule, RefusesWhatIsNotARule) {
 TEST(ZoneRule, SummerTimeAllYearHoldsAcrossTheNewYear) {
     const auto rule = ZoneRule::parse("EST5EDT,0/0,J365/25");
     ASSERT_TRUE(rule);
-    for (const char* when : {"2024-01-01 00:00 +00:00", "2024-01-01 04:59 +00:00",
-                             "2024-01-01 05:00 +00:00", "2024-07-01 12:00 +00:00",
-                             "2024-12-31 23:59 +00:00", "2025-01-01 02:00 +00:00"}) {
+    for (const char* when :
+         {"2024-01-01 00:00 +00:00", "2024-01-01 04:59 +00:00", "2024-01-01 05:00 +00:00",
+          "2024-07-01 12:00 +00:00", "2024-12-31 23:59 +00:00", "2025-01-01 02:00 +00:00"}) {
         const auto unix = static_cast<std::int64_t>(toUnixSeconds(testing::wall(when)));
         EXPECT_EQ(rule->period(unix).offset, -4 * 3600) << when;
     }

@@ -79,23 +79,16 @@ TEST_P(NoonOnTheBar, ThePlannedMinuteIsTheMinuteTheClockShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     ChangedRules, NoonOnTheBar,
-    ::testing::Values(Noon{"Asia/Almaty", 2024, 6, 1}, Noon{"America/Nuuk", 2024, 7, 1},
-                      Noon{"America/Mexico_City", 2023, 7, 1}, Noon{"Africa/Cairo", 2023, 7, 1},
-                      Noon{"America/Asuncion", 2025, 7, 1},
-                      Noon{"America/Ciudad_Juarez", 2024, 1, 15},
-                      Noon{"America/Coyhaique", 2025, 7, 1}, Noon{"Pacific/Fiji", 2023, 1, 15},
-                      Noon{"Europe/Berlin", 2025, 7, 1},
-                      Noon{"/usr/share/zoneinfo/Asia/Almaty", 2024, 6, 1},
-                      Noon{"CET-1CEST,M3.5.0,M10.5.0/3", 2025, 7, 1},
-                      Noon{"<+0530>-5:30", 2025, 7, 1},
-                      Noon{"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 2025, 7, 1}),
+    ::testing::Values(
+        Noon{"Asia/Almaty", 2024, 6, 1}, Noon{"America/Nuuk", 2024, 7, 1},
+        Noon{"America/Mexico_City", 2023, 7, 1}, Noon{"Africa/Cairo", 2023, 7, 1},
+        Noon{"America/Asuncion", 2025, 7, 1}, Noon{"America/Ciudad_Juarez", 2024, 1, 15},
+        Noon{"America/Coyhaique", 2025, 7, 1}, Noon{"Pacific/Fiji", 2023, 1, 15},
+        Noon{"Europe/Berlin", 2025, 7, 1}, Noon{"/usr/share/zoneinfo/Asia/Almaty", 2024, 6, 1},
+        Noon{"CET-1CEST,M3.5.0,M10.5.0/3", 2025, 7, 1}, Noon{"<+0530>-5:30", 2025, 7, 1},
+        Noon{"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 2025, 7, 1}),
     [](const ::testing::TestParamInfo<Noon>& info) {
-        std::string name = info.param.tz;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
+        return testing::zoneCaseName(info.param.tz);
     });
 
 // A change of the system's zone while the program runs moves the clock and the alert's times at

@@ -40,8 +40,8 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    time_ = new TextLabel(timeText(popup.due, store_.calendar()), style::font(style::TextStyle::subheadline),
-                          Tone::secondary, this);
+    time_ = new TextLabel(timeText(popup.due, store_.calendar()),
+                          style::font(style::TextStyle::subheadline), Tone::secondary, this);
     row->addWidget(time_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (!popup.id.starts_with(ReminderAlertScreen::previewPrefix)) {

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <memory>
 
-
 namespace orvane {
 
 class TextBlock;
