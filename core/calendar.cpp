@@ -15,8 +15,8 @@
 namespace orvane {
 
 // A zone of the system's database, whose listed changes the date library reads from its compiled
-// file, continued by the file's closing rule (zone files list changes up to a year at most and
-// leave the rest to it); or a rule alone.
+// file, continued by the file's closing rule (zone files list changes up to some year, 2037 in
+// Debian's, or none at all, and leave the years after to that rule); or a rule alone.
 struct CalendarZone {
     std::string id;
     const date::time_zone* listed = nullptr;
@@ -86,38 +86,6 @@ std::optional<ZoneRule> closingRule(const std::filesystem::path& path) {
     return ZoneRule::parse(std::string_view(tail).substr(start + 1));
 }
 
-std::shared_ptr<const CalendarZone> listedZone(std::string_view name);
-
-// The zone name of a path inside the zone directory, as written or once its links are followed.
-std::optional<std::string> nameInZoneDirectory(const std::filesystem::path& path) {
-    namespace fs = std::filesystem;
-    const fs::path directory(zoneDirectory);
-    std::error_code error;
-    std::vector<fs::path> candidates{path.lexically_normal()};
-    if (fs::is_symlink(path, error)) {
-        const fs::path target = fs::read_symlink(path, error);
-        if (!error)
-            candidates.push_back((path.parent_path() / target).lexically_normal());
-    }
-    if (fs::path real = fs::canonical(path, error); !error)
-        candidates.push_back(std::move(real));
-    for (const fs::path& candidate : candidates) {
-        fs::path relative = candidate.lexically_relative(directory);
-        if (relative.empty() || *relative.begin() == "..")
-            continue;
-        // The tree's "posix" copy holds the same files as the tree itself.
-        if (*relative.begin() == "posix")
-            relative = relative.lexically_relative("posix");
-        if (listedZone(relative.string()))
-            return relative.string();
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-namespace {
-
 std::shared_ptr<const CalendarZone> listedZone(std::string_view name) {
     if (name.empty())
         return nullptr;
@@ -153,6 +121,32 @@ std::shared_ptr<const CalendarZone> utcZone() {
         return zone;
     }();
     return utc;
+}
+
+// The zone name of a path inside the zone directory, as written or once its links are followed.
+std::optional<std::string> nameInZoneDirectory(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const fs::path directory(zoneDirectory);
+    std::error_code error;
+    std::vector<fs::path> candidates{path.lexically_normal()};
+    if (fs::is_symlink(path, error)) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (!error)
+            candidates.push_back((path.parent_path() / target).lexically_normal());
+    }
+    if (fs::path real = fs::canonical(path, error); !error)
+        candidates.push_back(std::move(real));
+    for (const fs::path& candidate : candidates) {
+        fs::path relative = candidate.lexically_relative(directory);
+        if (relative.empty() || *relative.begin() == "..")
+            continue;
+        // The tree's "posix" copy holds the same files as the tree itself.
+        if (*relative.begin() == "posix")
+            relative = relative.lexically_relative("posix");
+        if (listedZone(relative.string()))
+            return relative.string();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
