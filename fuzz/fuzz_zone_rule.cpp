@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX TZ rule reader on arbitrary text: it must never crash or hang, and every rule it
 // accepts must give periods that hold their instant, offsets within a day and two hours, and wall
 // times that resolve within that reach.
