@@ -17,6 +17,7 @@
 #include "ui/style/colored_popup.h"
 #include "ui/style/colors.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/time_text.h"
 #include "ui/style/typography.h"
 #include "ui/style/user_text.h"
 
@@ -177,7 +178,7 @@ void Bar::followState(const OrvaneState& state) {
 }
 
 void Bar::followNow(Instant now) {
-    clock_->setTime(bar::localTime(now));
+    clock_->setTime(style::wallClock(now, services_.store.calendar()));
     refreshDue();
     refreshBattery();
 }
