@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ struct ProgramCase {
     std::string out;  // the start of standard output; empty: nothing at all
     std::string err;  // all of standard error
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::string noDisplay =
     ": needs an X11 display, and DISPLAY is not set (in Orvane's source tree, `make run` starts a "

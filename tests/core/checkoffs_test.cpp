@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct WalletCase {
     std::int64_t after;
     std::int64_t awarded;
 };
+
+void PrintTo(const WalletCase& c, std::ostream* out) {
+    *out << c.before << " in the wallet";
+}
 
 class ClaimWalletTest : public ClaimTest, public ::testing::WithParamInterface<WalletCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 namespace orvane {
 namespace {
@@ -22,6 +23,10 @@ struct CreditCase {
     std::int64_t added;
     std::int64_t after;
 };
+
+void PrintTo(const CreditCase& c, std::ostream* out) {
+    *out << c.before << " + " << c.amount;
+}
 
 class CreditTest : public testing::TestWithParam<CreditCase> {};
 

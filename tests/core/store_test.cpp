@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "core/save_file.h"
 #include "platform/fake/fakes.h"
@@ -87,6 +88,10 @@ struct UnreadableCase {
     const char* name;
     std::function<void(const StoreTest&)> make;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnreadableSaveTest : public StoreTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +147,10 @@ struct ZoneYears {
     int toYear;
 };
 
+void PrintTo(const ZoneYears& c, std::ostream* out) {
+    *out << c.tz << " " << c.fromYear << "-" << c.toYear;
+}
+
 class ZoneFilesTest : public ::testing::TestWithParam<ZoneYears> {};
 
 TEST_P(ZoneFilesTest, ReadsEveryMinuteOfTheTransitionDaysAsTheCLibraryDoes) {
@@ -223,6 +228,10 @@ struct PlannedNoon {
     int month;
     int dayOfMonth;
 };
+
+void PrintTo(const PlannedNoon& c, std::ostream* out) {
+    *out << c.tz << " on " << c.year << "-" << c.month << "-" << c.dayOfMonth;
+}
 
 class PlannedNoonTest : public ::testing::TestWithParam<PlannedNoon> {};
 

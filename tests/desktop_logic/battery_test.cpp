@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/fake/fake_system.h"
@@ -17,6 +18,10 @@ struct LevelCase {
     std::int64_t maximum;
     std::optional<std::string> text;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << c.current << " of " << c.maximum;
+}
 
 class BatteryLevels : public testing::TestWithParam<LevelCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/coin_economy.h"
@@ -25,6 +26,10 @@ struct AnswerCase {
     std::string typed;
     std::string answer;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << "\"" << c.typed << "\"";
+}
 
 class AnswerTest : public testing_support::StoreTest,
                    public testing::WithParamInterface<AnswerCase> {};

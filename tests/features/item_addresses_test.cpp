@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct AddressCase {
     bool website;
     bool opensInBrowser;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << "\"" << c.item << "\"";
+}
 
 class AddressTest : public testing::TestWithParam<AddressCase> {
   protected:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,10 @@ struct DisplayCase {
     std::string item;
     std::string shown;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << "\"" << c.item << "\"";
+}
 
 class DisplayTest : public ItemsTest, public testing::WithParamInterface<DisplayCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,10 @@ struct NameCase {
     std::string kept;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << "\"" << c.typed << "\"";
+}
+
 class KeptNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(KeptNameTest, TrimsThenKeepsTwentyFourCharacters) {
@@ -117,6 +122,10 @@ struct BuyCase {
     std::int64_t centsAfter;
     bool bought;  // owned and equipped afterwards, and saved
 };
+
+void PrintTo(const BuyCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class BuyTest : public testing_support::StoreTest, public testing::WithParamInterface<BuyCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/store.h"
@@ -24,6 +25,10 @@ struct Operation {
     const char* name;
     std::function<void(Services)> run;
 };
+
+void PrintTo(const Operation& c, std::ostream* out) {
+    *out << c.name;
+}
 
 Group savedGroup() {
     Group group;

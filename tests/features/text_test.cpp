@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "features/shown_notifications.h"
@@ -45,6 +46,10 @@ struct CutCase {
     std::string last;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << "\"" << c.text << "\", " << c.count;
+}
+
 class CutTest : public testing::TestWithParam<CutCase> {};
 
 TEST_P(CutTest, CutsOnCharacterBoundaries) {
@@ -71,6 +76,10 @@ struct ShownCase {
     std::string text;
     std::string shown;  // inside the isolate
 };
+
+void PrintTo(const ShownCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShownTest : public testing::TestWithParam<ShownCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/store.h"
@@ -18,6 +19,10 @@ struct LightCase {
     ThemeRGB rgb;
     bool light;
 };
+
+void PrintTo(const LightCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class LightTest : public testing::TestWithParam<LightCase> {};
 
@@ -89,6 +94,10 @@ struct LimitCase {
     double iconSize;
     double barOpacity;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << "stored " << (c.stored ? std::to_string(*c.stored) : std::string("nothing"));
+}
 
 class LimitTest : public testing::TestWithParam<LimitCase> {};
 

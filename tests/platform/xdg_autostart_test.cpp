@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +133,10 @@ struct EntryCase {
     std::string text;
     bool enabled;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UsersEntry : public XdgAutostartTest, public ::testing::WithParamInterface<EntryCase> {};
 

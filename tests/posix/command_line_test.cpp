@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct ParseCase {
     std::vector<std::string> given;
     std::string error;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -99,6 +104,10 @@ struct AnswerCase {
     std::string out;  // the start of standard output
     std::string err;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 

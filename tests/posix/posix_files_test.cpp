@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct DataHomeCase {
     const char* home;
     const char* expected;
 };
+
+void PrintTo(const DataHomeCase& c, std::ostream* out) {
+    *out << "XDG_DATA_HOME " << (c.xdgDataHome ? c.xdgDataHome : "unset") << ", HOME "
+         << (c.home ? c.home : "unset");
+}
 
 class DataHomeTest : public ::testing::TestWithParam<DataHomeCase> {};
 
@@ -158,6 +164,10 @@ struct FailureCase {
     std::function<std::string(PosixFiles&, const fs::path& root)> act;  // the error, or ""
     std::string expected;                                               // with ROOT for the folder
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string errorOf(const Status& status) {
     return status ? "" : status.error().description;

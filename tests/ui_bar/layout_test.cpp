@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/ui_bar/bar_fixture.h"
 #include "ui/bar/app_tile.h"
 #include "ui/bar/bar_clock.h"
@@ -17,6 +19,10 @@ struct EdgeCase {
     const char* edge;
     bool vertical;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.edge;
+}
 
 class BarLayoutTest : public testing_support::BarTest,
                       public ::testing::WithParamInterface<EdgeCase> {

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "core/calendar.h"
@@ -54,6 +55,10 @@ struct Noon {
     int month;
     int day;
 };
+
+void PrintTo(const Noon& c, std::ostream* out) {
+    *out << c.tz << " on " << c.year << "-" << c.month << "-" << c.day;
+}
 
 class NoonOnTheBar : public ZoneClockTest, public ::testing::WithParamInterface<Noon> {};
 

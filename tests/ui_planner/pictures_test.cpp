@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <ostream>
 
 #include "core/coin_economy.h"
 #include "tests/ui_planner/planner_fixture.h"
@@ -150,6 +151,10 @@ struct LocaleCase {
     QLocale locale;
     const char* dateAndTime;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LocalePicturesTest : public PicturesTest, public ::testing::WithParamInterface<LocaleCase> {
   protected:

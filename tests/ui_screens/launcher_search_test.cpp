@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct OrderCase {
     std::vector<std::string> input;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class LauncherOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -76,6 +81,10 @@ struct FilterCase {
     const char* query;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << "\"" << c.query << "\"";
+}
 
 class LauncherFilter : public ::testing::TestWithParam<FilterCase> {
   protected:

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "features/items.h"
 #include "tests/ui_settings/settings_fixture.h"
@@ -64,6 +65,10 @@ struct WebsiteCase {
     const char* typed;
     bool added;
 };
+
+void PrintTo(const WebsiteCase& c, std::ostream* out) {
+    *out << "\"" << c.typed << "\"";
+}
 
 class WebsiteTest : public GroupsTest, public ::testing::WithParamInterface<WebsiteCase> {};
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <clocale>
 #include <cstdio>
+#include <ostream>
 
 #include "tests/ui_settings/settings_fixture.h"
 #include "ui/settings/adaptive_grid.h"
@@ -191,6 +192,10 @@ struct ColumnCase {
     int width;
     int columns;
 };
+
+void PrintTo(const ColumnCase& c, std::ostream* out) {
+    *out << c.width << " wide";
+}
 
 class GridColumnsTest : public ::testing::TestWithParam<ColumnCase> {};
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "features/themes.h"
@@ -40,6 +41,11 @@ struct PlacementCase {
     ArrowEdge edge;
     QRect anchor;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << "edge " << static_cast<int>(c.edge) << " at " << c.anchor.x() << "," << c.anchor.y()
+         << " " << c.anchor.width() << "x" << c.anchor.height();
+}
 
 class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
