@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/save_file.h"
 #include "core/store.h"
@@ -10,11 +11,12 @@
 
 namespace orvane {
 
-// The fakes a store runs on in a benchmark, and the store itself, started from a saved state
-// (or from none) the way the program starts from its file.
+// The fakes a store runs on in a benchmark, and the store, started from a saved state (or from
+// none) the way the program starts from its file. Knobs of the fakes that the start reads (the
+// running applications, the clock) are set before start().
 struct BenchStore {
-    explicit BenchStore(const std::optional<OrvaneState>& saved = std::nullopt,
-                        Calendars* calendars = nullptr, RandomSource* random = nullptr) {
+    OrvaneStore& start(const std::optional<OrvaneState>& saved = std::nullopt,
+                       Calendars* calendars = nullptr, RandomSource* random = nullptr) {
         if (saved) {
             const auto path = files.home / "Orvane" / "orvane.json";
             (void)files.createFolders(path.parent_path());
@@ -22,6 +24,7 @@ struct BenchStore {
         }
         store = std::make_unique<OrvaneStore>(StoreServices{
             files, clock, timers, notifications, input, applications, calendars, random});
+        return *store;
     }
 
     platform::FakeFiles files;

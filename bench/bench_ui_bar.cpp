@@ -12,13 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "core/save_file.h"
-#include "core/store.h"
+#include "bench/bench_store.h"
 #include "features/items.h"
 #include "features/themes.h"
-#include "platform/fake/fake_files.h"
 #include "platform/fake/fake_opening.h"
-#include "platform/fake/fakes.h"
 #include "platform/linux/icons.h"
 #include "platform/linux/qt_url_parser.h"
 #include "ui/bar/bar.h"
@@ -56,6 +53,7 @@ struct Desk {
         for (int i = 0; i < 15; ++i)
             pins.push_back(entry("pin" + std::to_string(i), iconNames[i % std::size(iconNames)]));
         saved.pinned = pins;
+        std::vector<platform::RunningApp> apps;
         for (int i = 0; i < 25; ++i) {
             platform::RunningApp app;
             app.processId = 1000 + i;
@@ -63,14 +61,12 @@ struct Desk {
             app.desktopFilePath =
                 folder.path().toStdString() + "/run" + std::to_string(i) + ".desktop";
             app.iconName = iconNames[i % std::size(iconNames)];
-            applications.apps.push_back(app);
+            apps.push_back(app);
         }
-        files.createFolders(files.home / "Orvane");
-        files.writeAtomically(files.home / "Orvane" / "orvane.json",
-                              SaveFile::encode(saved).value());
-        store = std::make_unique<OrvaneStore>(
-            StoreServices{files, clock, timers, notifications, input, applications});
-        bar = std::make_unique<Bar>(BarServices{*store, actions, opening, urls, applications, icons,
+        bench.applications.apps = std::move(apps);
+        bench.start(saved);
+        bar = std::make_unique<Bar>(BarServices{*bench.store, actions, opening, urls,
+                                                bench.applications, icons,
                                                 [] { return std::optional<std::string>("75%"); }});
         bar->setGeometry(0, 846, 1440, 54);
         bar->show();
@@ -93,17 +89,11 @@ struct Desk {
     }
 
     QTemporaryDir folder;
-    platform::FakeFiles files;
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
+    BenchStore bench;
     platform::FakeOpening opening;
     platform::QtUrlParser urls;
     platform::Icons icons;
     NoActions actions;
-    std::unique_ptr<OrvaneStore> store;
     std::unique_ptr<Bar> bar;
 };
 
@@ -111,8 +101,8 @@ void BM_StoreTickAlone(benchmark::State& run) {
     Desk desk;
     desk.bar.reset();
     for (auto _ : run) {
-        desk.clock.advance(60);
-        desk.store->tick();
+        desk.bench.clock.advance(60);
+        desk.bench.store->tick();
     }
 }
 BENCHMARK(BM_StoreTickAlone)->Unit(benchmark::kMicrosecond);
@@ -121,8 +111,8 @@ void BM_BarTickOnlyNow(benchmark::State& run) {
     Desk desk;
     const int rebuilds = desk.bar->strip()->rebuilds();
     for (auto _ : run) {
-        desk.clock.advance(60);
-        desk.store->tick();
+        desk.bench.clock.advance(60);
+        desk.bench.store->tick();
         Desk::settle();
     }
     if (desk.bar->strip()->rebuilds() != rebuilds)
@@ -152,7 +142,7 @@ void BM_BarIconSizeThroughTheStore(benchmark::State& run) {
     double size = 32;
     for (auto _ : run) {
         size = size == 32 ? 33 : 32;
-        themes::setIconSize(*desk.store, size);
+        themes::setIconSize(*desk.bench.store, size);
         Desk::settle();
     }
 }

@@ -47,7 +47,7 @@ OrvaneState namesOf(std::size_t length) {
 }
 
 struct Views {
-    explicit Views(std::size_t nameLength) : bench(namesOf(nameLength)) {}
+    explicit Views(std::size_t nameLength) { bench.start(namesOf(nameLength)); }
 
     void settle() const {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

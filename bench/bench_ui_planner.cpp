@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_store.h"
 #include "core/calendar.h"
 #include "core/save_file.h"
 #include "core/store.h"
@@ -34,7 +35,7 @@ constexpr std::size_t entries = 100'000;
 struct Planner {
     Planner() {
         OrvaneState saved;
-        const Instant first = clock.wallClock - static_cast<double>(entries) * 600;
+        const Instant first = bench.clock.wallClock - static_cast<double>(entries) * 600;
         const char* titles[] = {"Drink a glass of water", "Stretch your back and shoulders",
                                 ("Take a short walk around the block and look at something far "
                                  "away for a minute, to rest your eyes")};
@@ -50,12 +51,7 @@ struct Planner {
                 occurrence.awardedCents = 500;
             saved.history.push_back(std::move(occurrence));
         }
-        const auto path = files.home / "Orvane" / "orvane.json";
-        (void)files.createFolders(path.parent_path());
-        (void)files.writeAtomically(path, SaveFile::encode(saved).value());
-        store = std::make_unique<OrvaneStore>(StoreServices{
-            files, clock, timers, notifications, input, applications, &calendar, &random});
-        screen = std::make_unique<PivloScreen>(*store, calendar);
+        screen = std::make_unique<PivloScreen>(bench.start(saved, &calendar, &random), calendar);
         screen->resize(850, 620);
         screen->show();
         settle();
@@ -68,15 +64,9 @@ struct Planner {
 
     ReminderList& list() { return *screen->reminders(); }
 
-    platform::FakeFiles files;
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
     PinnedCalendar calendar{"Europe/Berlin"};
     platform::SeededRandom random;
-    std::unique_ptr<OrvaneStore> store;
+    BenchStore bench;
     std::unique_ptr<PivloScreen> screen;
 };
 
@@ -84,7 +74,7 @@ void BM_PlannerOpenHistory(benchmark::State& run) {
     Planner planner;
     for (auto _ : run) {
         run.PauseTiming();
-        auto screen = std::make_unique<PivloScreen>(*planner.store, planner.calendar);
+        auto screen = std::make_unique<PivloScreen>(*planner.bench.store, planner.calendar);
         screen->resize(850, 620);
         screen->show();
         Planner::settle();
@@ -115,8 +105,8 @@ void BM_PlannerTickWithHistoryShown(benchmark::State& run) {
     Planner::settle();
     const int rebuilds = planner.list().rebuilds();
     for (auto _ : run) {
-        planner.clock.advance(5);
-        planner.store->tick();
+        planner.bench.clock.advance(5);
+        planner.bench.store->tick();
         Planner::settle();
     }
     if (planner.list().rebuilds() != rebuilds)
@@ -128,8 +118,8 @@ void BM_PlannerStoreTickAlone(benchmark::State& run) {
     Planner planner;
     planner.screen.reset();
     for (auto _ : run) {
-        planner.clock.advance(5);
-        planner.store->tick();
+        planner.bench.clock.advance(5);
+        planner.bench.store->tick();
     }
 }
 BENCHMARK(BM_PlannerStoreTickAlone)->Unit(benchmark::kMicrosecond);
