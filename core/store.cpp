@@ -1,5 +1,7 @@
 #include "core/store.h"
 
+#include <algorithm>
+
 #include "core/coin_economy.h"
 #include "core/save_file.h"
 
@@ -14,9 +16,12 @@ OrvaneStore::OrvaneStore(StoreServices services)
     if (!load())
         return;
 
-    if (state_->cents != CoinEconomy::clamped(state_->cents)) {
+    // Values no Orvane writes: a wallet out of its limits, and negative active time, which the
+    // tick would have to earn back before it paid again.
+    if (state_->cents != CoinEconomy::clamped(state_->cents) || state_->activeSeconds < 0) {
         OrvaneState repaired = state_.get();
         repaired.cents = CoinEconomy::clamped(repaired.cents);
+        repaired.activeSeconds = std::max(repaired.activeSeconds, 0.0);
         save(std::move(repaired));
     }
     services_.notifications.requestPermission();
@@ -27,6 +32,8 @@ OrvaneStore::OrvaneStore(StoreServices services)
 OrvaneStore::~OrvaneStore() = default;
 
 bool OrvaneStore::load() {
+    if (services_.soleWriter)
+        services_.files.removeLeftovers(url_);
     if (!services_.files.exists(url_))
         return true;
     auto bytes = services_.files.readAll(url_);
@@ -36,6 +43,9 @@ bool OrvaneStore::load() {
             state_.set(std::move(decoded).value());
             return true;
         }
+        readProblem_ = decoded.error().description;
+    } else {
+        readProblem_ = bytes.error().description;
     }
     // The file is the user's data: never touch it again this run, however it failed.
     saveBlocked_ = true;

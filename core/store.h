@@ -32,6 +32,9 @@ struct StoreServices {
     // system's time zone and the kernel's CSPRNG; tests pin a zone and a seed.
     Calendars* calendars = nullptr;
     RandomSource* random = nullptr;
+    // True when this run holds the session lock, so no other Orvane writes the save file: the
+    // store then clears the writer's leftovers of runs that died while saving.
+    bool soleWriter = false;
 };
 
 // The one central object: owns the persisted state, publishes it and a few transient values as
@@ -109,6 +112,9 @@ class OrvaneStore {
 
     const std::filesystem::path& saveFilePath() const { return url_; }
     bool saveBlocked() const { return saveBlocked_; }
+    // Why the save file could not be read, as the reader found it ("history: entry 12: due: the
+    // value is not a number"); empty unless saving is blocked.
+    const std::string& readProblem() const { return readProblem_; }
 
   private:
     bool load();
@@ -129,6 +135,7 @@ class OrvaneStore {
     double lastUptime_ = 0;
     bool lastActive_ = false;
     bool saveBlocked_ = false;
+    std::string readProblem_;
 
     // Made on first use when the services bring none.
     std::unique_ptr<Calendars> hostCalendar_;
