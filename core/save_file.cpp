@@ -452,7 +452,7 @@ platform::Result<OrvaneState> SaveFile::decode(std::string_view bytes) {
 }
 
 platform::Result<OrvaneState> SaveFile::decode(const std::string& bytes) {
-    if (bytes.capacity() - bytes.size() < simdjson::SIMDJSON_PADDING)
+    if (bytes.empty() || bytes.capacity() - bytes.size() < simdjson::SIMDJSON_PADDING)
         return decode(std::string_view(bytes));
     dom::parser parser;
     auto parsed = parser.parse(simdjson::padded_string_view(bytes));

@@ -167,7 +167,9 @@ Result<fs::path> finalTarget(const fs::path& path) {
 constexpr std::size_t temporarySuffixLength = 6;
 
 std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".";
+    std::string prefix(1, '.');
+    prefix.append(target.filename().string()).push_back('.');
+    return prefix;
 }
 
 bool isTemporaryOf(std::string_view name, std::string_view prefix) {
