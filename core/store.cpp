@@ -75,6 +75,12 @@ bool OrvaneStore::save(OrvaneState copy) {
     return true;
 }
 
+std::string OrvaneStore::shownError(const std::string& error) const {
+    if (!saveBlocked_ || error != readFailure || readProblem_.empty())
+        return error;
+    return error + "\n" + readProblem_;
+}
+
 std::string OrvaneStore::coins() const {
     return CoinEconomy::coins(state_->cents);
 }

@@ -115,6 +115,9 @@ class OrvaneStore {
     // Why the save file could not be read, as the reader found it ("history: entry 12: due: the
     // value is not a number"); empty unless saving is blocked.
     const std::string& readProblem() const { return readProblem_; }
+    // An error line as the views show it: the read failure with the reader's reason on a second
+    // line, any other text as it is.
+    std::string shownError(const std::string& error) const;
 
   private:
     bool load();
