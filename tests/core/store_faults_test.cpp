@@ -37,6 +37,19 @@ namespace {
 using testing::readFile;
 using testing::writeFile;
 
+// Everything but the files, which each test brings.
+struct Fakes {
+    StoreServices over(platform::Files& files) {
+        return {files, clock, timers, notifications, input, applications};
+    }
+
+    platform::FakeClock clock;
+    platform::FakeTimers timers;
+    platform::FakeNotifications notifications;
+    platform::FakeInput input;
+    platform::FakeApplications applications;
+};
+
 OrvaneState withCents(std::int64_t cents) {
     OrvaneState state;
     state.cents = cents;
@@ -186,12 +199,8 @@ class MountFaultTest : public ::testing::TestWithParam<MountFault> {
             return refused(reason);
 
         platform::PosixFiles files{data().string(), (temp / "home").string()};
-        platform::FakeClock clock;
-        platform::FakeTimers timers;
-        platform::FakeNotifications notifications;
-        platform::FakeInput input;
-        platform::FakeApplications applications;
-        OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications});
+        Fakes fakes;
+        OrvaneStore store(fakes.over(files));
 
         Observed seen;
         if (!store.save(withCents(300))) {
@@ -295,12 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FolderInPlaceOfTheSave, FailsTheSaveAndLeavesTheFolderAlone) {
     testing::TempFolder temp;
     platform::PosixFiles files{(temp / "data").string(), (temp / "home").string()};
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
-    OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications});
+    Fakes fakes;
+    OrvaneStore store(fakes.over(files));
     ASSERT_TRUE(store.save(withCents(300))) << store.error().get();
     const auto file = store.saveFilePath();
     const OrvaneState kept = store.state().get();
@@ -365,6 +370,8 @@ class OddSaveTest : public ::testing::TestWithParam<OddSave> {
         ::setrlimit(RLIMIT_AS, &memory);
 #endif
         testing::TempFolder temp;
+        if (temp.path().empty())
+            return refused("no temporary folder for this user");
         const auto data = temp / "data";
         const auto file = data / "Orvane" / "orvane.json";
         std::filesystem::create_directories(file.parent_path());
@@ -373,12 +380,8 @@ class OddSaveTest : public ::testing::TestWithParam<OddSave> {
         const std::string before = footprint(file);
 
         platform::PosixFiles files{data.string(), (temp / "home").string()};
-        platform::FakeClock clock;
-        platform::FakeTimers timers;
-        platform::FakeNotifications notifications;
-        platform::FakeInput input;
-        platform::FakeApplications applications;
-        OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications});
+        Fakes fakes;
+        OrvaneStore store(fakes.over(files));
         Observed seen;
         seen.blocked = store.saveBlocked();
         seen.problem = store.readProblem();
@@ -517,18 +520,14 @@ class LeftoverTest : public ::testing::Test {
     }
 
     OrvaneStore start(bool soleWriter) {
-        StoreServices services{files, clock, timers, notifications, input, applications};
+        StoreServices services = fakes.over(files);
         services.soleWriter = soleWriter;
         return OrvaneStore(services);
     }
 
     testing::TempFolder temp;
     platform::PosixFiles files{data().string(), (temp / "home").string()};
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
+    Fakes fakes;
 };
 
 TEST_F(LeftoverTest, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
