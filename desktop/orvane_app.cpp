@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/orvane_app.h"
 
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
+#include <iostream>
 
 #include "desktop/controller.h"
 #include "platform/linux/dock_guard_process.h"
@@ -16,11 +16,19 @@
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
 #include "platform/linux/start_refusal.h"
+#include "platform/linux/x11_display.h"
+#include "platform/posix/command_line.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
 
 namespace {
+
+// Every option is answered before anything needs a display.
+constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption};
+constexpr platform::CommandDescription orvaneCommand{
+    "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
+    orvaneOptions};
 
 // Every window of the program uses the dark scheme.
 void useDarkScheme(QApplication& app) {
@@ -49,6 +57,12 @@ void useDarkScheme(QApplication& app) {
 }  // namespace
 
 int runOrvane(int argc, char** argv) {
+    const platform::CommandLine line = platform::parseCommandLine(orvaneOptions, argc, argv);
+    if (const auto status = platform::answerCommandLine(orvaneCommand, line, std::cout, std::cerr))
+        return *status;
+    if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
+        return 1;
+
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
     // Before anything reaches for the bus: a silent one would hold the start for good.
@@ -99,8 +113,7 @@ int runOrvane(int argc, char** argv) {
                       desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
 
     if (controller.store().saveBlocked()) {
-        std::fprintf(stderr, "%s\n%s\n", OrvaneStore::readFailure,
-                     controller.store().readProblem().c_str());
+        std::cerr << OrvaneStore::readFailure << '\n' << controller.store().readProblem() << '\n';
     }
 
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
