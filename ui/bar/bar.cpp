@@ -91,6 +91,15 @@ Bar::Bar(BarServices services, QWidget* parent)
     petMenu_->setObjectName(QStringLiteral("pet"));
     petMenu_->setAccessibleName(QStringLiteral("Pet menu"));
 
+    // Saving is blocked for the whole run or not at all, so the sign is made once.
+    blocked_ = bar::symbolFace("exclamationmark.triangle.fill", size * bar::symbolScale,
+                               style::namedColor(style::NamedColor::orange));
+    blocked_->setParent(this);
+    blocked_->setObjectName(QStringLiteral("saveBlocked"));
+    blocked_->setToolTip(qt(store.shownError(OrvaneStore::readFailure)));
+    blocked_->setAccessibleName(qt(OrvaneStore::readFailure));
+    blocked_->setVisible(store.saveBlocked());
+
     wallet_ = new TextBlock({}, style::monospaced(style::font(style::TextStyle::caption)), this);
     wallet_->setObjectName(QStringLiteral("wallet"));
     wallet_->setColor(style::namedColor(style::NamedColor::yellow));
@@ -110,6 +119,8 @@ Bar::Bar(BarServices services, QWidget* parent)
     for (QWidget* item : items())
         layout_->addWidget(item);
     layout_->insertWidget(layout_->indexOf(clock_), battery_);
+    if (blocked_->isHidden())
+        layout_->insertWidget(layout_->indexOf(wallet_), blocked_);
 
     followState(state);
     followNow(store.now().get());
@@ -126,8 +137,11 @@ Bar::Bar(BarServices services, QWidget* parent)
 Bar::~Bar() = default;
 
 std::vector<QWidget*> Bar::items() const {
-    std::vector<QWidget*> shown{mainMenu_,      search_,  separators_[0], strip_,
-                                separators_[1], planner_, petMenu_,       wallet_};
+    std::vector<QWidget*> shown{mainMenu_, search_,  separators_[0], strip_,
+                                separators_[1], planner_, petMenu_};
+    if (!blocked_->isHidden())
+        shown.push_back(blocked_);
+    shown.push_back(wallet_);
     if (!battery_->isHidden())
         shown.push_back(battery_);
     shown.push_back(clock_);
@@ -209,6 +223,7 @@ void Bar::applyIconSize(double size) {
     mainFace_->setPoints(size * bar::menuSymbolScale);
     searchFace_->setPoints(size * bar::symbolScale);
     plannerFace_->setPoints(size * bar::symbolScale);
+    blocked_->setPoints(size * bar::symbolScale);
     petFace_->setPoints(size * bar::petScale);
 }
 
