@@ -86,6 +86,28 @@ class X11Probe {
         return std::nullopt;
     }
 
+    // The managed window whose WM_NAME is the title.
+    std::optional<xcb_window_t> windowTitled(const std::string& title) const {
+        for (const auto window : items(root_, "_NET_CLIENT_LIST")) {
+            if (text(window, XCB_ATOM_WM_NAME) == title)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    std::string text(xcb_window_t window, xcb_atom_t property) const {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                   nullptr),
+            &std::free);
+        if (!reply || reply->format != 8)
+            return {};
+        return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
+    }
+
     // Asks the window manager to add or remove a _NET_WM_STATE atom, as a pager would.
     void changeState(xcb_window_t window, bool add, const std::string& state) const {
         xcb_client_message_event_t event{};
@@ -137,6 +159,56 @@ class Xterm {
 
   private:
     QProcess process_;
+    xcb_window_t window_ = 0;
+};
+
+// A program whose windows carry no _NET_WM_PID, as Xt and Tk programs make them: xcalc, or Tk's
+// wish running a script that gives its window a title. Found by the title; killed at the end.
+class PidlessProgram {
+  public:
+    enum class Kind { xcalc, tk };
+
+    PidlessProgram(Kind kind, const QString& title, const QString& geometry = QStringLiteral("+100+100")) {
+        if (kind == Kind::xcalc) {
+            process_.setProgram(QStringLiteral("/usr/bin/xcalc"));
+            process_.setArguments({QStringLiteral("-title"), title, QStringLiteral("-geometry"),
+                                   geometry});
+        } else {
+            process_.setProgram(QStringLiteral("/usr/bin/wish"));
+        }
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start();
+        process_.waitForStarted();
+        // wish reads its script from standard input, which stays open while it runs.
+        if (kind == Kind::tk) {
+            process_.write(QStringLiteral("wm title . {%1}\nwm geometry . 320x240%2\n"
+                                          "label .l -text {No _NET_WM_PID}\npack .l\n")
+                               .arg(title, geometry)
+                               .toUtf8());
+            process_.waitForBytesWritten();
+        }
+        title_ = title.toStdString();
+    }
+    PidlessProgram(const PidlessProgram&) = delete;
+    PidlessProgram& operator=(const PidlessProgram&) = delete;
+    ~PidlessProgram() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    std::int64_t processId() const { return process_.processId(); }
+
+    // Waits until the window manager manages the window; 0 when it never appears.
+    xcb_window_t window(const X11Probe& probe) {
+        if (window_ == 0)
+            eventually([&] { return (window_ = probe.windowTitled(title_).value_or(0)) != 0; });
+        return window_;
+    }
+
+  private:
+    QProcess process_;
+    std::string title_;
     xcb_window_t window_ = 0;
 };
 

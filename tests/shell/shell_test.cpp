@@ -158,6 +158,38 @@ TEST_F(KeeperTest, WithTheGuardOffNothingMoves) {
     EXPECT_TRUE(staysUnderTheBar(window, 1500));
 }
 
+struct PidlessKeeperCase {
+    const char* name;
+    PidlessProgram::Kind kind;
+};
+
+void PrintTo(const PidlessKeeperCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Xt and Tk windows carry no _NET_WM_PID; the keeper finds their process all the same.
+class PidlessKeeperTest : public KeeperTest,
+                          public ::testing::WithParamInterface<PidlessKeeperCase> {};
+
+TEST_P(PidlessKeeperTest, AWindowWithoutProcessPropertyIsMovedOffTheBar) {
+    startOrvane(true);
+    PidlessProgram program(GetParam().kind, QStringLiteral("Orvane keeper test"));
+    const xcb_window_t window = program.window(*probe);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(probe->items(window, "_NET_WM_PID").empty());
+    xdotool({"windowactivate", "--sync", QString::number(window)});
+    pushUnderTheBar(window);
+    EXPECT_TRUE(eventually([&] { return clearOfTheBar(window); }, 3000));
+    const auto frame = outerFrame(*probe, window);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->x, 100) << "only the smallest move, along one axis";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PidlessKeeperTest,
+                         ::testing::Values(PidlessKeeperCase{"Xcalc", PidlessProgram::Kind::xcalc},
+                                           PidlessKeeperCase{"TkWish", PidlessProgram::Kind::tk}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 int runPivlo(QStringList extraEnvironment = {}) {
     QProcess pivlo;
     pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
