@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "core/uuid.h"
 #include "platform/applications.h"
+#include "ui/style/popover.h"
 
 namespace orvane {
 
@@ -103,6 +104,7 @@ class BarStrip : public QScrollArea {
     QWidget* makePin(const StripPin& pin);
     QWidget* makeApp(const StripApp& app);
     QIcon appIcon(const StripApp& app) const;
+    ArrowEdge menuSide() const;
 
     BarServices& services_;
     QWidget* content_;
