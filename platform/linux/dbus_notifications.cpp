@@ -56,8 +56,7 @@ void DbusNotifications::post(const Notification& notification) {
         QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QStringLiteral("Orvane") << 0u << id
-         << QString::fromStdString(notification.title)
+    call << QStringLiteral("Orvane") << 0u << id << QString::fromStdString(notification.title)
          << QString::fromStdString(escapeMarkup(notification.body)) << QStringList() << hints
          << expireTimeoutMs_;
     // The reply (the notification's number, or an error) is of no use: it is dropped.

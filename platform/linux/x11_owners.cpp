@@ -39,8 +39,8 @@ WindowOwners::WindowOwners(const Connection& x11) : x11_(x11) {
     // goes out first, then a bounded one of our own: once ours is answered, xcb's answer is in.
     xcb_prefetch_extension_data(c, &xcb_res_id);
     constexpr std::string_view extension = "X-Resource";
-    const auto present = x11_.await<xcb_query_extension_reply_t>(xcb_query_extension(
-        c, static_cast<std::uint16_t>(extension.size()), extension.data()));
+    const auto present = x11_.await<xcb_query_extension_reply_t>(
+        xcb_query_extension(c, static_cast<std::uint16_t>(extension.size()), extension.data()));
     if (!present || !present->present)
         return;
     const xcb_query_extension_reply_t* cached = xcb_get_extension_data(c, &xcb_res_id);

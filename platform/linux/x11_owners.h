@@ -14,8 +14,9 @@ namespace orvane::platform::x11 {
 // What a window and the X server say about the program that made it.
 struct OwnerFacts {
     std::optional<std::uint32_t> windowPid;  // _NET_WM_PID
-    std::optional<std::uint32_t> clientPid;  // of the window's connection, by the X Resource extension
-    std::string machine;                     // WM_CLIENT_MACHINE
+    std::optional<std::uint32_t>
+        clientPid;        // of the window's connection, by the X Resource extension
+    std::string machine;  // WM_CLIENT_MACHINE
 };
 
 // The application a window belongs to, as the running list keys it: a process of this machine

@@ -155,8 +155,7 @@ void PrintTo(const ClickCase& c, std::ostream* out) {
 // A program without an entry runs, and Firefox twice; the file manager does not run.
 class ClickTest : public ItemsTest, public testing::WithParamInterface<ClickCase> {
   protected:
-    static platform::RunningApp running(std::int64_t processId,
-                                        std::optional<std::string> entry) {
+    static platform::RunningApp running(std::int64_t processId, std::optional<std::string> entry) {
         platform::RunningApp app;
         app.processId = processId;
         app.desktopFilePath = std::move(entry);
@@ -180,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ClickCase{"RunningEntryActivatesItsFirstProcess", browserEntry, {40}, {}, {}},
         ClickCase{"EntryThatDoesNotRun", filesEntry, {}, {filesEntry}, {}},
-        ClickCase{"ComparedExactly", std::string(browserEntry) + "/", {}, {std::string(browserEntry) + "/"}, {}},
+        ClickCase{"ComparedExactly",
+                  std::string(browserEntry) + "/",
+                  {},
+                  {std::string(browserEntry) + "/"},
+                  {}},
         ClickCase{"Website", "https://www.apple.com/mac", {}, {}, {"https://www.apple.com/mac"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

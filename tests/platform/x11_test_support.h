@@ -168,11 +168,12 @@ class PidlessProgram {
   public:
     enum class Kind { xcalc, tk };
 
-    PidlessProgram(Kind kind, const QString& title, const QString& geometry = QStringLiteral("+100+100")) {
+    PidlessProgram(Kind kind, const QString& title,
+                   const QString& geometry = QStringLiteral("+100+100")) {
         if (kind == Kind::xcalc) {
             process_.setProgram(QStringLiteral("/usr/bin/xcalc"));
-            process_.setArguments({QStringLiteral("-title"), title, QStringLiteral("-geometry"),
-                                   geometry});
+            process_.setArguments(
+                {QStringLiteral("-title"), title, QStringLiteral("-geometry"), geometry});
         } else {
             process_.setProgram(QStringLiteral("/usr/bin/wish"));
         }

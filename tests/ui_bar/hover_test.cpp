@@ -167,27 +167,30 @@ TEST_P(TileMenuTest, OpensFromTheTileTowardTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, TileMenuTest,
-    ::testing::Values(
-        MenuCase{"Bottom",
-                 [](const QRect& menu, const QRect& tile, const QRect& bar) {
-                     return menu.bottom() < bar.top() && bar.top() - menu.bottom() <= 4 &&
-                            centredAcross(menu.center().x(), tile.center().x());
-                 }},
-        MenuCase{"Top",
-                 [](const QRect& menu, const QRect& tile, const QRect& bar) {
-                     return menu.top() > bar.bottom() && menu.top() - bar.bottom() <= 4 &&
-                            centredAcross(menu.center().x(), tile.center().x());
-                 }},
-        MenuCase{"Left",
-                 [](const QRect& menu, const QRect& tile, const QRect& bar) {
-                     return menu.left() > bar.right() && menu.left() - bar.right() <= 4 &&
-                            centredAcross(menu.center().y(), tile.center().y());
-                 }},
-        MenuCase{"Right",
-                 [](const QRect& menu, const QRect& tile, const QRect& bar) {
-                     return menu.right() < bar.left() && bar.left() - menu.right() <= 4 &&
-                            centredAcross(menu.center().y(), tile.center().y());
-                 }}),
+    ::testing::Values(MenuCase{"Bottom",
+                               [](const QRect& menu, const QRect& tile, const QRect& bar) {
+                                   return menu.bottom() < bar.top() &&
+                                          bar.top() - menu.bottom() <= 4 &&
+                                          centredAcross(menu.center().x(), tile.center().x());
+                               }},
+                      MenuCase{"Top",
+                               [](const QRect& menu, const QRect& tile, const QRect& bar) {
+                                   return menu.top() > bar.bottom() &&
+                                          menu.top() - bar.bottom() <= 4 &&
+                                          centredAcross(menu.center().x(), tile.center().x());
+                               }},
+                      MenuCase{"Left",
+                               [](const QRect& menu, const QRect& tile, const QRect& bar) {
+                                   return menu.left() > bar.right() &&
+                                          menu.left() - bar.right() <= 4 &&
+                                          centredAcross(menu.center().y(), tile.center().y());
+                               }},
+                      MenuCase{"Right",
+                               [](const QRect& menu, const QRect& tile, const QRect& bar) {
+                                   return menu.right() < bar.left() &&
+                                          bar.left() - menu.right() <= 4 &&
+                                          centredAcross(menu.center().y(), tile.center().y());
+                               }}),
     [](const auto& info) { return std::string(info.param.edge); });
 
 }  // namespace

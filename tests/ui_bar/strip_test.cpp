@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
-#include <functional>
 #include <QWheelEvent>
+#include <functional>
 
 #include "features/items.h"
 #include "tests/ui_bar/bar_fixture.h"
