@@ -155,16 +155,10 @@ void PrintTo(const ClickCase& c, std::ostream* out) {
 // A program without an entry runs, and Firefox twice; the file manager does not run.
 class ClickTest : public ItemsTest, public testing::WithParamInterface<ClickCase> {
   protected:
-    static platform::RunningApp running(std::int64_t processId, std::optional<std::string> entry) {
-        platform::RunningApp app;
-        app.processId = processId;
-        app.desktopFilePath = std::move(entry);
-        return app;
-    }
-
     platform::FakeApplications applications;
-    std::vector<platform::RunningApp> apps{running(30, std::nullopt), running(40, browserEntry),
-                                           running(50, browserEntry)};
+    std::vector<platform::RunningApp> apps{{.processId = 30},
+                                           {.processId = 40, .desktopFilePath = browserEntry},
+                                           {.processId = 50, .desktopFilePath = browserEntry}};
 };
 
 TEST_P(ClickTest, ARunningApplicationComesForwardAndAnythingElseOpens) {

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,21 +130,24 @@ class X11Probe {
     xcb_window_t root_ = 0;
 };
 
-// An xterm of its own, killed at the end of the test.
-class Xterm {
+// A program of the test's own with a top-level window, killed at the end of the test.
+class TestProgram {
   public:
-    explicit Xterm(const QStringList& options = {}) {
-        process_.setProgram(QStringLiteral("/usr/bin/xterm"));
-        process_.setArguments(options + QStringList{QStringLiteral("-e"), QStringLiteral("sleep"),
-                                                    QStringLiteral("600")});
+    // How the program's managed window is found.
+    using Finder = std::function<std::optional<xcb_window_t>(const X11Probe&, std::int64_t pid)>;
+
+    TestProgram(const QString& program, const QStringList& arguments, Finder finder)
+        : finder_(std::move(finder)) {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
         process_.waitForStarted();
     }
-    Xterm(const Xterm&) = delete;
-    Xterm& operator=(const Xterm&) = delete;
-    ~Xterm() {
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+    ~TestProgram() {
         process_.kill();
         process_.waitForFinished();
     }
@@ -153,34 +157,45 @@ class Xterm {
     // Waits until the window manager manages the window; 0 when it never appears.
     xcb_window_t window(const X11Probe& probe) {
         if (window_ == 0)
-            eventually([&] { return (window_ = probe.windowOf(processId()).value_or(0)) != 0; });
+            eventually([&] { return (window_ = finder_(probe, processId()).value_or(0)) != 0; });
         return window_;
     }
 
-  private:
+  protected:
     QProcess process_;
+
+  private:
+    Finder finder_;
     xcb_window_t window_ = 0;
 };
 
+// An xterm of its own.
+class Xterm : public TestProgram {
+  public:
+    explicit Xterm(const QStringList& options = {})
+        : TestProgram(QStringLiteral("/usr/bin/xterm"),
+                      options + QStringList{QStringLiteral("-e"), QStringLiteral("sleep"),
+                                            QStringLiteral("600")},
+                      [](const X11Probe& probe, std::int64_t pid) { return probe.windowOf(pid); }) {
+    }
+};
+
 // A program whose windows carry no _NET_WM_PID, as Xt and Tk programs make them: xcalc, or Tk's
-// wish running a script that gives its window a title. Found by the title; killed at the end.
-class PidlessProgram {
+// wish running a script that gives its window a title. Found by the title.
+class PidlessProgram : public TestProgram {
   public:
     enum class Kind { xcalc, tk };
 
     PidlessProgram(Kind kind, const QString& title,
-                   const QString& geometry = QStringLiteral("+100+100")) {
-        if (kind == Kind::xcalc) {
-            process_.setProgram(QStringLiteral("/usr/bin/xcalc"));
-            process_.setArguments(
-                {QStringLiteral("-title"), title, QStringLiteral("-geometry"), geometry});
-        } else {
-            process_.setProgram(QStringLiteral("/usr/bin/wish"));
-        }
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start();
-        process_.waitForStarted();
+                   const QString& geometry = QStringLiteral("+100+100"))
+        : TestProgram(kind == Kind::xcalc ? QStringLiteral("/usr/bin/xcalc")
+                                          : QStringLiteral("/usr/bin/wish"),
+                      kind == Kind::xcalc ? QStringList{QStringLiteral("-title"), title,
+                                                        QStringLiteral("-geometry"), geometry}
+                                          : QStringList{},
+                      [title = title.toStdString()](const X11Probe& probe, std::int64_t) {
+                          return probe.windowTitled(title);
+                      }) {
         // wish reads its script from standard input, which stays open while it runs.
         if (kind == Kind::tk) {
             process_.write(QStringLiteral("wm title . {%1}\nwm geometry . 320x240%2\n"
@@ -189,28 +204,7 @@ class PidlessProgram {
                                .toUtf8());
             process_.waitForBytesWritten();
         }
-        title_ = title.toStdString();
     }
-    PidlessProgram(const PidlessProgram&) = delete;
-    PidlessProgram& operator=(const PidlessProgram&) = delete;
-    ~PidlessProgram() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-    std::int64_t processId() const { return process_.processId(); }
-
-    // Waits until the window manager manages the window; 0 when it never appears.
-    xcb_window_t window(const X11Probe& probe) {
-        if (window_ == 0)
-            eventually([&] { return (window_ = probe.windowTitled(title_).value_or(0)) != 0; });
-        return window_;
-    }
-
-  private:
-    QProcess process_;
-    std::string title_;
-    xcb_window_t window_ = 0;
 };
 
 // Runs xdotool with an argument list and waits for it.

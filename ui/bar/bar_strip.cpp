@@ -219,13 +219,8 @@ QWidget* BarStrip::makePin(const StripPin& pin) {
         items::openOrActivate(services_.opening, services_.urls, services_.applications,
                               services_.store.running().get(), path);
     });
-    button->setContextEntries(
-        [this, path] {
-            return std::vector<ContextEntry>{
-                {QStringLiteral("Unpin"),
-                 [this, path] { items::unpin(services_.store, services_.opening, path); }}};
-        },
-        [this] { return menuSide(); });
+    giveMenu(*button, QStringLiteral("Unpin"),
+             [this, path] { items::unpin(services_.store, services_.opening, path); });
     return button;
 }
 
@@ -241,19 +236,19 @@ QWidget* BarStrip::makeApp(const StripApp& app) {
                      [this, processId] { services_.applications.activate(processId); });
     if (app.desktopFilePath) {
         const std::string path = *app.desktopFilePath;
-        button->setContextEntries(
-            [this, path] {
-                return std::vector<ContextEntry>{
-                    {QStringLiteral("Pin to Orvane"),
-                     [this, path] { items::pin(services_.store, services_.opening, path); }}};
-            },
-            [this] { return menuSide(); });
+        giveMenu(*button, QStringLiteral("Pin to Orvane"),
+                 [this, path] { items::pin(services_.store, services_.opening, path); });
     }
     return button;
 }
 
-ArrowEdge BarStrip::menuSide() const {
-    return arrowEdgeFor(services_.store.state()->edge);
+void BarStrip::giveMenu(FaceButton& button, const QString& title, std::function<void()> action) {
+    button.setContextEntries(
+        [title, action = std::move(action)] {
+            return std::vector<ContextEntry>{{title, action}};
+        },
+        // The menu opens toward the screen, from the edge the bar is on now.
+        [this] { return arrowEdgeFor(services_.store.state()->edge); });
 }
 
 QIcon BarStrip::appIcon(const StripApp& app) const {

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "core/records.h"
 #include "core/uuid.h"
 #include "platform/applications.h"
-#include "ui/style/popover.h"
 
 namespace orvane {
 
@@ -104,7 +104,8 @@ class BarStrip : public QScrollArea {
     QWidget* makePin(const StripPin& pin);
     QWidget* makeApp(const StripApp& app);
     QIcon appIcon(const StripApp& app) const;
-    ArrowEdge menuSide() const;
+    // A context menu of one entry.
+    void giveMenu(FaceButton& button, const QString& title, std::function<void()> action);
 
     BarServices& services_;
     QWidget* content_;
