@@ -13,7 +13,6 @@ namespace orvane {
 class OrvaneStore;
 
 namespace platform {
-class Applications;
 class Opening;
 class UrlParser;
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <unordered_set>
 #include <utility>
 

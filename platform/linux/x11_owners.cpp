@@ -6,6 +6,19 @@
 #include <array>
 
 namespace orvane::platform::x11 {
+namespace {
+
+// WM_CLIENT_MACHINE may carry the short or the fully qualified name of the host; an empty one
+// says nothing and counts as this host.
+bool sameHost(std::string_view machine, std::string_view host) {
+    if (machine.empty() || machine == host)
+        return true;
+    const auto shorter = std::min(machine.size(), host.size());
+    const std::string_view longer = machine.size() > host.size() ? machine : host;
+    return machine.substr(0, shorter) == host.substr(0, shorter) && longer[shorter] == '.';
+}
+
+}  // namespace
 
 std::int64_t applicationOf(const OwnerFacts& facts, std::uint32_t window, std::string_view host,
                            std::uint32_t resourceMask) {
@@ -16,14 +29,6 @@ std::int64_t applicationOf(const OwnerFacts& facts, std::uint32_t window, std::s
         }
     }
     return -static_cast<std::int64_t>(window & ~resourceMask);
-}
-
-bool sameHost(std::string_view machine, std::string_view host) {
-    if (machine.empty() || machine == host)
-        return true;
-    const auto shorter = std::min(machine.size(), host.size());
-    const std::string_view longer = machine.size() > host.size() ? machine : host;
-    return machine.substr(0, shorter) == host.substr(0, shorter) && longer[shorter] == '.';
 }
 
 WindowOwners::WindowOwners(const Connection& x11) : x11_(x11) {

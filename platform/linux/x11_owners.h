@@ -14,9 +14,8 @@ namespace orvane::platform::x11 {
 // What a window and the X server say about the program that made it.
 struct OwnerFacts {
     std::optional<std::uint32_t> windowPid;  // _NET_WM_PID
-    std::optional<std::uint32_t>
-        clientPid;        // of the window's connection, by the X Resource extension
-    std::string machine;  // WM_CLIENT_MACHINE
+    std::optional<std::uint32_t> clientPid;  // of its connection, by the X Resource extension
+    std::string machine;                     // WM_CLIENT_MACHINE
 };
 
 // The application a window belongs to, as the running list keys it: a process of this machine
@@ -27,10 +26,6 @@ struct OwnerFacts {
 // its connection (ssh's forwarding) is not the program. 0 when neither is known.
 std::int64_t applicationOf(const OwnerFacts& facts, std::uint32_t window, std::string_view host,
                            std::uint32_t resourceMask);
-
-// WM_CLIENT_MACHINE may carry the short or the fully qualified name of the host; an empty one
-// says nothing and counts as this host.
-bool sameHost(std::string_view machine, std::string_view host);
 
 // Finds the application of windows, each in one bounded round trip that several windows share.
 class WindowOwners {

@@ -46,8 +46,6 @@ class FaceButton : public QAbstractButton {
         side_ = std::move(side);
     }
     std::vector<ContextEntry> contextEntries() const;
-    // Where the context menu of that size goes, in global coordinates.
-    QPoint menuPosition(const QSize& size) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -57,6 +55,9 @@ class FaceButton : public QAbstractButton {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Where the context menu of that size goes, in global coordinates.
+    QPoint menuPosition(const QSize& size) const;
+
     QWidget* face_;
     Entries entries_;
     Side side_;
