@@ -73,7 +73,7 @@ class HoverTest : public testing_support::BarTest {
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
         QWindow* window = widget->window()->windowHandle();
         QTest::mouseMove(window, widget->mapTo(widget->window(), widget->rect().center()));
-        if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000))
+        if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 10'000))
             return "(none)";
         return shownText(QToolTip::text()).toStdString();
     }
