@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hover help and tile menus of a bar whose window is not the active one, as the dock panel never
 // is: what the pointer brings up, where, and what it says.
 
