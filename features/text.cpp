@@ -168,23 +168,67 @@ std::string_view lastCharacters(std::string_view text, std::size_t count) {
 }
 
 std::string shown(std::string_view text) {
-    // Never more than a few bytes per character are looked at, however long the text is.
-    const std::string_view prefix = firstCharacters(text, shownCharacters);
-    const bool cut = prefix.size() < text.size();
     std::string out;
-    out.reserve(prefix.size() + 12);
     out.append(firstStrongIsolate);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(prefix.data());
-    const auto length = static_cast<std::int32_t>(prefix.size());
-    for (std::int32_t offset = 0; offset < length;) {
-        const std::int32_t begin = offset;
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0 || isControl(c))
-            appendCodePoint(out, 0xFFFD);
-        else if (!isBidiFormatting(c))
-            out.append(prefix.substr(static_cast<std::size_t>(begin),
-                                     static_cast<std::size_t>(offset - begin)));
+    // Appends one character (or, without break data, one code point) cleaned; answers whether
+    // it counts, which a dropped bidi mark does not. So showing shown text changes nothing.
+    const auto append = [&out](std::string_view character) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(character.data());
+        const auto length = static_cast<std::int32_t>(character.size());
+        bool counts = false;
+        for (std::int32_t offset = 0; offset < length;) {
+            const std::int32_t begin = offset;
+            UChar32 c;
+            U8_NEXT(bytes, offset, length, c);
+            if (c < 0 || isControl(c)) {
+                appendCodePoint(out, 0xFFFD);
+                counts = true;
+            } else if (!isBidiFormatting(c)) {
+                out.append(character.substr(static_cast<std::size_t>(begin),
+                                            static_cast<std::size_t>(offset - begin)));
+                counts = true;
+            }
+        }
+        return counts;
+    };
+    // Only the characters shown, and the dropped marks among them, are looked at, however long
+    // the text is.
+    std::size_t count = 0;
+    bool cut = false;
+    Characters characters(text);
+    if (auto* iterator = characters.get()) {
+        std::int32_t begin = iterator->first();
+        for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
+             begin = end, end = iterator->next()) {
+            if (count == shownCharacters) {
+                const std::size_t kept = out.size();
+                cut = append(text.substr(static_cast<std::size_t>(begin),
+                                         static_cast<std::size_t>(end - begin)));
+                out.resize(kept);
+                if (cut)
+                    break;
+                continue;
+            }
+            if (append(text.substr(static_cast<std::size_t>(begin),
+                                   static_cast<std::size_t>(end - begin))))
+                ++count;
+        }
+    } else {
+        for (std::size_t offset = 0; offset < text.size();) {
+            const std::size_t next = offset + codePointOffset(text.substr(offset), 1);
+            const std::string_view point = text.substr(offset, next - offset);
+            offset = next;
+            if (count == shownCharacters) {
+                const std::size_t kept = out.size();
+                cut = append(point);
+                out.resize(kept);
+                if (cut)
+                    break;
+                continue;
+            }
+            if (append(point))
+                ++count;
+        }
     }
     if (cut)
         out.append(ellipsis);

@@ -31,7 +31,8 @@ inline constexpr std::size_t shownCharacters = 300;
 // User text as it is shown, never as it is stored: at most shownCharacters characters, a longer
 // text ending in "…"; controls other than tab and line feed as U+FFFD; without its own embedding,
 // override and isolate marks; all of it in one first-strong isolate, so a name can reorder
-// neither itself nor the text around it. Bytes that are not UTF-8 become U+FFFD.
+// neither itself nor the text around it. Bytes that are not UTF-8 become U+FFFD. Shown text
+// shows unchanged.
 std::string shown(std::string_view text);
 
 }  // namespace orvane::text

@@ -84,7 +84,9 @@ void PrintTo(const ShownCase& c, std::ostream* out) {
 class ShownTest : public testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownTest, IsolatesAndCleansUserText) {
-    EXPECT_EQ(shown(GetParam().text), "\u2068" + GetParam().shown + "\u2069");
+    const std::string once = shown(GetParam().text);
+    EXPECT_EQ(once, "\u2068" + GetParam().shown + "\u2069");
+    EXPECT_EQ(shown(once), once) << "shown text shows unchanged";
 }
 
 INSTANTIATE_TEST_SUITE_P(

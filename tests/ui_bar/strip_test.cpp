@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <functional>
 
 #include "features/items.h"
 #include "features/text.h"
@@ -112,6 +113,7 @@ TEST_F(StripTest, ClicksOpenPinsAndActivateRunningApps) {
     EXPECT_EQ(applications.activated, std::vector<std::int64_t>{30});
 }
 
+<<<<<<< HEAD
 // A name from the file or from another program reaches the bar bounded, without its controls,
 // in its own isolate: a 10 MB group name and a running app that spells "evil" backwards.
 TEST_F(StripTest, NamesAreShownBoundedCleanedAndIsolated) {
@@ -124,12 +126,49 @@ TEST_F(StripTest, NamesAreShownBoundedCleanedAndIsolated) {
     auto* group = strip().groupPopup(state().groups[0].id);
     ASSERT_NE(group, nullptr);
     const std::string help = group->toolTip().toStdString();
-    // The override counts as one of the characters laid out, then is dropped.
-    EXPECT_EQ(help, "\u2068" + std::string(text::shownCharacters - 1, 'w') + "\u2026\u2069");
+    EXPECT_EQ(help, "\u2068" + std::string(text::shownCharacters, 'w') + "\u2026\u2069");
     if (auto* face = dynamic_cast<bar::GroupFace*>(group->label()))
         EXPECT_EQ(face->name().toStdString(), help);
     ASSERT_NE(strip().runningTile(50), nullptr);
     EXPECT_EQ(strip().runningTile(50)->toolTip().toStdString(), "\u2068evil\uFFFD\u2069");
+=======
+// The group holds Calculator (running) and Web (not running); Files is pinned and runs.
+TEST_F(StripTest, PinsAndGroupItemsOfRunningAppsBringThemForwardInsteadOfLaunching) {
+    Group work = state().groups[0];
+    work.items = {calculator, web};
+    items::putGroup(store(), work);
+    showBar();
+    struct Case {
+        const char* click;
+        std::function<void()> act;
+        std::vector<std::int64_t> activated;
+        std::vector<std::string> opened;
+    };
+    const auto groupRow = [this](const char* title) {
+        return [this, title] {
+            ColoredPopup* group = strip().groupPopup(state().groups[0].id);
+            open(group);
+            MenuRow* item = row(group, QString::fromLatin1(title));
+            ASSERT_NE(item, nullptr);
+            click(item);
+        };
+    };
+    const std::vector<Case> cases{
+        {"running pin", [this] { click(strip().pinnedTile(files)); }, {10}, {}},
+        {"pin that does not run", [this] { click(strip().pinnedTile(web)); }, {}, {web}},
+        {"group item that runs", groupRow("Calculator"), {20}, {}},
+        {"group item that does not run", groupRow("Web"), {}, {web}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click);
+        applications.activated.clear();
+        opening.openedPaths.clear();
+        c.act();
+        settle();
+        EXPECT_EQ(applications.activated, c.activated);
+        EXPECT_EQ(opening.openedPaths, c.opened);
+    }
+>>>>>>> main
 }
 
 TEST_F(StripTest, HelpAndAccessibleNamesNameEachTile) {

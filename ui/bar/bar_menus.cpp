@@ -118,7 +118,8 @@ void groupContent(QVBoxLayout& column, const ColoredPopup::Close& close, BarServ
             style::userText(items::display(services.opening, services.urls, item));
         column.addWidget(row(title, nullptr, [close, &services, item] {
             close();
-            items::open(services.opening, services.urls, item);
+            items::openOrActivate(services.opening, services.urls, services.applications,
+                                  services.store.running().get(), item);
         }));
     }
 }

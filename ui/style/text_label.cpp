@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "ui/style/colors.h"
+#include "ui/style/tool_tip.h"
 
 namespace orvane {
 
@@ -59,11 +60,7 @@ bool TextLabel::event(QEvent* event) {
             event->ignore();
             return true;
         }
-        // Plain text: a name is never read as markup.
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           QStringLiteral("<p style='white-space:pre-wrap'>") +
-                               text().toHtmlEscaped() + QStringLiteral("</p>"),
-                           this);
+        style::showPlainToolTip(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);

@@ -10,4 +10,9 @@ QString userText(std::string_view text) {
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
+QString userText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return userText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 }  // namespace orvane::style

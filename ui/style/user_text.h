@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-
 #include <string_view>
 
 namespace orvane::style {
@@ -10,5 +9,6 @@ namespace orvane::style {
 // Every text a user or another program wrote (names, titles, messages) enters a view through
 // here: bounded, cleaned of controls and isolated, however long or odd the stored text is.
 QString userText(std::string_view text);
+QString userText(const QString& text);
 
 }  // namespace orvane::style
