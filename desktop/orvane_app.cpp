@@ -78,22 +78,15 @@ int runOrvane(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();
 
-<<<<<<< HEAD
     ShownNotifications notifications(desktop.notifications);
-    Controller controller(
-        ShellServices{StoreServices{desktop.files, desktop.clock, desktop.timers, notifications,
-                                    desktop.input, desktop.applications},
-=======
-    StoreServices storeServices{desktop.files,         desktop.clock, desktop.timers,
-                                desktop.notifications, desktop.input, desktop.applications};
+    StoreServices storeServices{desktop.files, desktop.clock, desktop.timers,
+                                notifications, desktop.input, desktop.applications};
     storeServices.soleWriter = dockGuard.locked();
-    Controller controller(
-        ShellServices{storeServices,
->>>>>>> main
-                      desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
-                      desktop.settings, desktop.power, desktop.opening, desktop.urls,
-                      desktop.applications, desktop.entries, desktop.icons, desktop.autostart,
-                      desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
+    Controller controller(ShellServices{
+        storeServices, desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
+        desktop.settings, desktop.power, desktop.opening, desktop.urls, desktop.applications,
+        desktop.entries, desktop.icons, desktop.autostart, desktop.currentDesktop,
+        static_cast<std::int64_t>(::getpid())});
 
     if (controller.store().saveBlocked()) {
         std::cerr << OrvaneStore::readFailure << '\n' << controller.store().readProblem() << '\n';

@@ -19,12 +19,8 @@ namespace orvane::platform {
 namespace {
 
 using orvane::testing::eventually;
-<<<<<<< HEAD
-using orvane::testing::TempFolder;
-=======
 using orvane::testing::PidlessProgram;
-using orvane::testing::ScratchFolder;
->>>>>>> main
+using orvane::testing::TempFolder;
 using orvane::testing::X11Probe;
 using orvane::testing::Xterm;
 

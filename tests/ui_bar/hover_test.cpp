@@ -14,6 +14,7 @@
 #include "tests/ui_bar/shots.h"
 #include "ui/bar/bar_strip.h"
 #include "ui/bar/text_block.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -106,9 +107,11 @@ TEST_F(HoverTest, EveryHoverTextShowsOnAnInactiveBarAsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         ASSERT_NE(c.widget, nullptr);
-        EXPECT_EQ(hover(c.widget), c.text);
+        // As all user text, bounded and isolated.
+        const std::string shown = style::userText(c.text.c_str()).toStdString();
+        EXPECT_EQ(hover(c.widget), shown);
         // The widget keeps the plain text, which is also what assistive tools read.
-        EXPECT_EQ(c.widget->toolTip().toStdString(), c.text);
+        EXPECT_EQ(c.widget->toolTip().toStdString(), shown);
     }
 
     hover(strip().groupPopup(state().groups[0].id));

@@ -50,7 +50,7 @@ class PopupsTest : public testing_support::BarTest {
 
 TEST_F(PopupsTest, MainMenuRowsInOrderWithTheStoredEdgeChecked) {
     showBar();
-    EXPECT_EQ(bar().mainMenu()->toolTip(), QStringLiteral("Orvane menu"));
+    EXPECT_EQ(bar().mainMenu()->toolTip(), style::userText("Orvane menu"));
     EXPECT_EQ(bar().mainMenu()->accessibleName(), QStringLiteral("Orvane menu"));
     open(bar().mainMenu());
     EXPECT_EQ(texts(bar().mainMenu()),
@@ -125,8 +125,8 @@ TEST_F(PopupsTest, EveryMainMenuRowClosesThenCallsTheShell) {
 
 TEST_F(PopupsTest, SearchAndPlannerButtonsCallTheShell) {
     showBar();
-    EXPECT_EQ(bar().searchButton()->toolTip(), QStringLiteral("Search apps"));
-    EXPECT_EQ(bar().plannerButton()->toolTip(), QStringLiteral("Pivlo"));
+    EXPECT_EQ(bar().searchButton()->toolTip(), style::userText("Search apps"));
+    EXPECT_EQ(bar().plannerButton()->toolTip(), style::userText("Pivlo"));
     click(bar().searchButton());
     click(bar().plannerButton());
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"openLauncher", "openPivloSignal"}));

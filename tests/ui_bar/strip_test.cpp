@@ -113,7 +113,6 @@ TEST_F(StripTest, ClicksOpenPinsAndActivateRunningApps) {
     EXPECT_EQ(applications.activated, std::vector<std::int64_t>{30});
 }
 
-<<<<<<< HEAD
 // A name from the file or from another program reaches the bar bounded, without its controls,
 // in its own isolate: a 10 MB group name and a running app that spells "evil" backwards.
 TEST_F(StripTest, NamesAreShownBoundedCleanedAndIsolated) {
@@ -131,7 +130,8 @@ TEST_F(StripTest, NamesAreShownBoundedCleanedAndIsolated) {
         EXPECT_EQ(face->name().toStdString(), help);
     ASSERT_NE(strip().runningTile(50), nullptr);
     EXPECT_EQ(strip().runningTile(50)->toolTip().toStdString(), "\u2068evil\uFFFD\u2069");
-=======
+}
+
 // The group holds Calculator (running) and Web (not running); Files is pinned and runs.
 TEST_F(StripTest, PinsAndGroupItemsOfRunningAppsBringThemForwardInsteadOfLaunching) {
     Group work = state().groups[0];
@@ -168,7 +168,6 @@ TEST_F(StripTest, PinsAndGroupItemsOfRunningAppsBringThemForwardInsteadOfLaunchi
         EXPECT_EQ(applications.activated, c.activated);
         EXPECT_EQ(opening.openedPaths, c.opened);
     }
->>>>>>> main
 }
 
 TEST_F(StripTest, HelpAndAccessibleNamesNameEachTile) {
@@ -190,7 +189,7 @@ TEST_F(StripTest, HelpAndAccessibleNamesNameEachTile) {
     applications.apps.back().localizedName.reset();
     store().tick();
     ASSERT_NE(strip().runningTile(40), nullptr);
-    EXPECT_EQ(strip().runningTile(40)->toolTip(), QStringLiteral("Application"));
+    EXPECT_EQ(strip().runningTile(40)->toolTip(), style::userText("Application"));
 }
 
 TEST_F(StripTest, AnUnchangedListRebuildsNothingAndANewAppAddsOneTile) {

@@ -12,12 +12,10 @@
 #include "ui/bar/bar_items.h"
 #include "ui/bar/bar_strip.h"
 #include "ui/bar/text_block.h"
-<<<<<<< HEAD
-#include "ui/style/typography.h"
-=======
 #include "ui/style/colors.h"
 #include "ui/style/symbol_label.h"
->>>>>>> main
+#include "ui/style/typography.h"
+#include "ui/style/user_text.h"
 
 namespace orvane {
 namespace {
@@ -246,7 +244,7 @@ TEST_F(UpdatesTest, TheWalletShowsTheCoinsInYellow) {
     ASSERT_TRUE(store().save(rich));
     showBar();
     EXPECT_EQ(bar().wallet()->text(), QStringLiteral("9999.00"));
-    EXPECT_EQ(bar().wallet()->toolTip(), QStringLiteral("Coin wallet"));
+    EXPECT_EQ(bar().wallet()->toolTip(), style::userText("Coin wallet"));
     themes::edge(store(), "Left");
     place();
     EXPECT_LE(bar().wallet()->width(), 50);

@@ -10,5 +10,8 @@ namespace orvane::style {
 // here: bounded, cleaned of controls and isolated, however long or odd the stored text is.
 QString userText(std::string_view text);
 QString userText(const QString& text);
+inline QString userText(const char* text) {
+    return userText(std::string_view(text));
+}
 
 }  // namespace orvane::style
