@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench/bench_store.h"
 #include "core/store.h"
 #include "features/commands.h"
 #include "features/pets.h"
@@ -18,13 +19,8 @@ const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U00
 // One command with a full log: the echo, the answer and the cut back to the last 8,000
 // characters, which happens at every Return in the command center.
 void commandWithAFullLog(benchmark::State& run, const std::string& typed) {
-    platform::FakeFiles files;
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
-    OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications});
+    BenchStore bench;
+    OrvaneStore& store = bench.start();
     commands::CommandConsole console(store);
     while (text::characterCount(console.output()) < commands::CommandConsole::logLimit) {
         console.setCommand(typed);

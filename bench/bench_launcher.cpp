@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_store.h"
+#include "bench/bench_views.h"
 #include "core/store.h"
 #include "features/launcher_search.h"
 #include "platform/fake/fake_desktop_entries.h"
@@ -72,12 +74,7 @@ const std::vector<QString>& keystrokes() {
 }
 
 struct Services {
-    platform::FakeFiles files;
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
+    BenchStore bench;
     platform::FakeDesktopEntries entries;
     platform::FakeOpening opening;
     platform::QtUrlParser urls;
@@ -88,10 +85,7 @@ struct Services {
 // cached as they are after the first seconds of use.
 class ShownLauncher {
   public:
-    ShownLauncher()
-        : store_(StoreServices{services_.files, services_.clock, services_.timers,
-                               services_.notifications, services_.input, services_.applications}),
-          screen_(store_, withEntries()) {
+    ShownLauncher() : store_(services_.bench.start()), screen_(store_, withEntries()) {
         screen_.resize(620, 520);
         screen_.show();
         QApplication::processEvents();
@@ -106,12 +100,12 @@ class ShownLauncher {
   private:
     LauncherServices withEntries() {
         services_.entries.all = syntheticEntries();
-        return {services_.entries, services_.opening, services_.urls, services_.applications,
+        return {services_.entries, services_.opening, services_.urls, services_.bench.applications,
                 services_.icons};
     }
 
     Services services_;
-    OrvaneStore store_;
+    OrvaneStore& store_;
     LauncherScreen screen_;
 };
 
@@ -192,13 +186,5 @@ BENCHMARK(BM_LauncherFirstBuild)->Unit(benchmark::kMillisecond);
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::runViewBenchmarks(argc, argv);
 }

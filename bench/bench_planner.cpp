@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_store.h"
 #include "core/calendar.h"
 #include "core/random.h"
 #include "core/save_file.h"
@@ -98,28 +99,21 @@ void BM_IdleTick(benchmark::State& run) {
         state.history.push_back(std::move(entry));
     }
 
-    platform::FakeFiles files;
-    const auto path = files.home / "Orvane" / "orvane.json";
-    (void)files.createFolders(path.parent_path());
-    (void)files.writeAtomically(path, SaveFile::encode(state).value());
-    platform::FakeClock clock;
-    clock.wallClock = morning;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    input.idleSeconds = 1000;
-    platform::FakeApplications applications;
+    BenchStore bench;
+    bench.clock.wallClock = morning;
+    bench.input.idleSeconds = 1000;
     for (int i = 0; i < 12; ++i) {
         platform::RunningApp app;
         app.processId = 100 + i;
         app.localizedName = std::string(i % 2 ? "Files " : "terminal ") + std::to_string(i);
         app.desktopId = "app" + std::to_string(i);
-        applications.apps.push_back(app);
+        bench.applications.apps.push_back(app);
     }
     PinnedCalendar calendar("Europe/Berlin");
     platform::SeededRandom random;
-    OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications,
-                                    &calendar, &random});
+    OrvaneStore& store = bench.start(state, &calendar, &random);
+    platform::FakeFiles& files = bench.files;
+    platform::FakeClock& clock = bench.clock;
     const int writes = files.writes;
     for (auto _ : run) {
         clock.advance(5);

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "bench/bench_store.h"
+#include "bench/bench_views.h"
 #include "core/store.h"
 #include "features/themes.h"
 #include "platform/fake/fake_files.h"
@@ -105,13 +107,8 @@ void BM_GlassCardMoved(benchmark::State& run) {
 BENCHMARK(BM_GlassCardMoved)->Unit(benchmark::kMicrosecond);
 
 void BM_PopupOpenAndClose(benchmark::State& run) {
-    platform::FakeFiles files;
-    platform::FakeClock clock;
-    platform::FakeTimers timers;
-    platform::FakeNotifications notifications;
-    platform::FakeInput input;
-    platform::FakeApplications applications;
-    OrvaneStore store(StoreServices{files, clock, timers, notifications, input, applications});
+    BenchStore bench;
+    OrvaneStore& store = bench.start();
     QWidget bar;
     bar.setGeometry(400, 846, 600, 54);
     auto* popup = new ColoredPopup(
@@ -137,11 +134,5 @@ BENCHMARK(BM_PopupOpenAndClose)->Unit(benchmark::kMicrosecond);
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    orvane::style::loadSymbolFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::runViewBenchmarks(argc, argv);
 }

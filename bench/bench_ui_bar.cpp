@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_store.h"
+#include "bench/bench_views.h"
 #include "features/items.h"
 #include "features/themes.h"
 #include "platform/fake/fake_opening.h"
@@ -24,15 +25,6 @@
 
 namespace orvane {
 namespace {
-
-class NoActions final : public BarActions {
-  public:
-    void openLauncher() override {}
-    void openSettings() override {}
-    void openPivloSignal() override {}
-    void openCommandCenter() override {}
-    void restoreAndQuit() override {}
-};
 
 const char* const iconNames[] = {
     "system-file-manager",    "web-browser",  "utilities-terminal", "accessories-text-editor",
@@ -93,7 +85,7 @@ struct Desk {
     platform::FakeOpening opening;
     platform::QtUrlParser urls;
     platform::Icons icons;
-    NoActions actions;
+    NoBarActions actions;
     std::unique_ptr<Bar> bar;
 };
 
@@ -152,13 +144,5 @@ BENCHMARK(BM_BarIconSizeThroughTheStore)->Unit(benchmark::kMillisecond);
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QApplication application(argc, argv);
-    orvane::style::loadSymbolFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::runViewBenchmarks(argc, argv);
 }

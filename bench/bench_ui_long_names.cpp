@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_store.h"
+#include "bench/bench_views.h"
 #include "features/pets.h"
 #include "platform/fake/fake_opening.h"
 #include "platform/linux/icons.h"
@@ -21,15 +22,6 @@
 
 namespace orvane {
 namespace {
-
-class NoActions final : public BarActions {
-  public:
-    void openLauncher() override {}
-    void openSettings() override {}
-    void openPivloSignal() override {}
-    void openCommandCenter() override {}
-    void restoreAndQuit() override {}
-};
 
 OrvaneState namesOf(std::size_t length) {
     OrvaneState saved;
@@ -58,7 +50,7 @@ struct Views {
     platform::FakeOpening opening;
     platform::QtUrlParser urls;
     platform::Icons icons;
-    NoActions actions;
+    NoBarActions actions;
 };
 
 void BM_PetShopOpened(benchmark::State& run) {
@@ -92,13 +84,5 @@ BENCHMARK(BM_BarBuilt)->Arg(10)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QApplication application(argc, argv);
-    orvane::style::loadSymbolFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::runViewBenchmarks(argc, argv);
 }

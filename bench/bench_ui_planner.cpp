@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bench_store.h"
+#include "bench/bench_views.h"
 #include "core/calendar.h"
 #include "core/save_file.h"
 #include "core/store.h"
@@ -176,15 +177,5 @@ BENCHMARK(BM_PlannerPaintTheCardsInView)->Unit(benchmark::kMillisecond);
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(orvane::style::schemePalette(false, orvane::violetRGB));
-    orvane::style::loadSymbolFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::runViewBenchmarks(argc, argv);
 }
