@@ -146,7 +146,10 @@ TEST_F(RoadTest, AGoalForTheNextMinuteIsAnnouncedCheckedOffAndPaid) {
         },
         85'000))
         << "no alert for the reminder due at " << at.toStdString();
-    EXPECT_TRUE(eventually([] { return dunstRemembers("Pivlo", "Stretch and drink water"); }));
+    // The title the user wrote reaches the desktop in its own isolate, as every view shows it.
+    EXPECT_TRUE(eventually([] {
+        return dunstRemembers("Pivlo", QString::fromUtf8("\u2068Stretch and drink water\u2069"));
+    }));
     picture("road-alert.png");
 
     click(alert->x + 583, alert->y + 214);  // the card's "Check off"
