@@ -3,7 +3,7 @@
 # the hicolor theme, PNGs rendered from the SVGs at build time.
 include(GNUInstallDirs)
 
-install(TARGETS orvane pivlo orvane-dock-guard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS orvane pivlo orvane-dock-guard orvane-dock-restore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 find_program(ORVANE_RSVG_CONVERT rsvg-convert REQUIRED)
 

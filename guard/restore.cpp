@@ -1,6 +1,8 @@
-// orvane-dock-guard: started by Orvane at launch; when that run ends without quitting (a crash,
-// SIGKILL), it puts the desktop's dock back. It takes no arguments and does nothing when started
-// any other way.
+// orvane-dock-restore: orvane-dock-guard becomes this program once the run it watched has ended;
+// when that run ended without quitting (a crash, SIGKILL), it puts the desktop's dock back. It
+// takes no arguments and does nothing when started any other way.
+
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -16,6 +18,7 @@ int main() {
     using namespace orvane;
     if (!platform::waitForWatchedProcess())
         return 2;
+    ::close(platform::watchedProcessDescriptor);
     platform::PosixSessionLock lock(platform::sessionLockPath());
     platform::IniSettings settings;
     const platform::PosixFiles files = platform::PosixFiles::fromEnvironment();
