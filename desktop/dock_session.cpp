@@ -25,7 +25,8 @@ void DockSession::enter() {
     // An open session left by a run that died keeps its original: the dock we see now is the
     // one that run hid.
     if (settings_.boolean(marker) != true)
-        settings_.setTexts({{originalKey, reading.status == 0 ? value : missing}, {marker, "true"}});
+        settings_.setTexts(
+            {{originalKey, reading.status == 0 ? value : missing}, {marker, "true"}});
     managed_ = true;
     if (value == "1")
         return;

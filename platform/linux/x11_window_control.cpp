@@ -61,54 +61,55 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const xcb_window_t client = active_.client.window;
     switch (event->response_type & 0x7f) {
-    case XCB_PROPERTY_NOTIFY: {
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        const xcb_atom_t atom = change->atom;
-        if (change->window == x11_.root()) {
-            if (atom == x11_.atom(Atom::netActiveWindow)) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const xcb_atom_t atom = change->atom;
+            if (change->window == x11_.root()) {
+                if (atom == x11_.atom(Atom::netActiveWindow)) {
+                    unwatch();
+                    active_ = {};
+                }
+            } else if (change->window == client) {
+                if (atom == x11_.atom(Atom::netWmPid))
+                    active_.processId.reset();
+                else if (atom == x11_.atom(Atom::netWmWindowType) ||
+                         atom == XCB_ATOM_WM_TRANSIENT_FOR)
+                    active_.kind.reset();
+                else if (atom == x11_.atom(Atom::netWmState))
+                    active_.states.reset();
+                else if (atom == x11_.atom(Atom::netFrameExtents))
+                    active_.frameRect.reset();
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (change->window == client ||
+                (active_.frame.window != XCB_WINDOW_NONE && change->window == active_.frame.window))
+                active_.frameRect.reset();
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            // A new frame: listen to it instead of the old one.
+            const auto* change = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (change->window == client) {
+                const auto window = active_.window;
                 unwatch();
                 active_ = {};
+                active_.window = window;
             }
-        } else if (change->window == client) {
-            if (atom == x11_.atom(Atom::netWmPid))
-                active_.processId.reset();
-            else if (atom == x11_.atom(Atom::netWmWindowType) || atom == XCB_ATOM_WM_TRANSIENT_FOR)
-                active_.kind.reset();
-            else if (atom == x11_.atom(Atom::netWmState))
-                active_.states.reset();
-            else if (atom == x11_.atom(Atom::netFrameExtents))
-                active_.frameRect.reset();
+            break;
         }
-        break;
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto* change = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (change->window == client ||
-            (active_.frame.window != XCB_WINDOW_NONE && change->window == active_.frame.window))
-            active_.frameRect.reset();
-        break;
-    }
-    case XCB_REPARENT_NOTIFY: {
-        // A new frame: listen to it instead of the old one.
-        const auto* change = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-        if (change->window == client) {
-            const auto window = active_.window;
-            unwatch();
-            active_ = {};
-            active_.window = window;
+        case XCB_DESTROY_NOTIFY: {
+            const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (gone->window == client || gone->window == active_.frame.window) {
+                // Nothing left to stop listening to; the window manager names the next one.
+                active_ = {};
+            }
+            break;
         }
-        break;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        if (gone->window == client || gone->window == active_.frame.window) {
-            // Nothing left to stop listening to; the window manager names the next one.
-            active_ = {};
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return false;
 }
@@ -154,10 +155,9 @@ void X11WindowControl::unwatch() {
         if (x11_.usable() && watch.window != XCB_WINDOW_NONE && removed != 0) {
             const std::uint32_t mask = (watch.before | watch.added) & ~removed;
             // The window may be gone already; that error is nobody's concern.
-            xcb_discard_reply(x11_.get(),
-                              xcb_change_window_attributes_checked(x11_.get(), watch.window,
-                                                                   XCB_CW_EVENT_MASK, &mask)
-                                  .sequence);
+            xcb_discard_reply(x11_.get(), xcb_change_window_attributes_checked(
+                                              x11_.get(), watch.window, XCB_CW_EVENT_MASK, &mask)
+                                              .sequence);
         }
         watch = {};
     };
@@ -208,8 +208,7 @@ std::optional<WindowHandle> X11WindowControl::focusedWindow(std::int64_t process
         if (!reply)
             return std::nullopt;
         const auto pid = x11::items(reply.get());
-        active_.processId = pid.empty() ? std::nullopt
-                                        : std::optional<std::int64_t>(pid[0]);
+        active_.processId = pid.empty() ? std::nullopt : std::optional<std::int64_t>(pid[0]);
     }
     if (*active_.processId != processId)
         return std::nullopt;
@@ -239,8 +238,7 @@ std::optional<WindowKind> X11WindowControl::readKind(WindowHandle window) const 
     return standard ? WindowKind::standard : WindowKind::other;
 }
 
-std::optional<std::vector<std::uint32_t>> X11WindowControl::readStates(
-    WindowHandle window) const {
+std::optional<std::vector<std::uint32_t>> X11WindowControl::readStates(WindowHandle window) const {
     const auto states = property(window, Atom::netWmState);
     if (!states)
         return std::nullopt;

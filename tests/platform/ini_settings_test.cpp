@@ -82,7 +82,8 @@ TEST_F(IniSettingsTest, RemovalReachesTheFileAtOnce) {
 TEST_F(IniSettingsTest, SeveralKeysReachTheFileInOneWrite) {
     IniSettings first(file);
     first.setText("Orvane.kept", "yes");
-    first.setTexts({{"Orvane.originalDockAutoHide", "missing"}, {"Orvane.dockSessionActive", "true"}});
+    first.setTexts(
+        {{"Orvane.originalDockAutoHide", "missing"}, {"Orvane.dockSessionActive", "true"}});
     IniSettings second(file);
     EXPECT_EQ(second.text("Orvane.originalDockAutoHide"), "missing");
     EXPECT_EQ(second.boolean("Orvane.dockSessionActive"), true);

@@ -151,8 +151,9 @@ TEST_F(X11WindowControlTest, AKeeperFiringWithNoChangeSinceTheLastAsksTheServerN
     // The 5-second listing knows the xterm as an application with an ordinary window.
     ASSERT_TRUE(eventually([&] {
         const auto apps = applications.running();
-        return std::any_of(apps.begin(), apps.end(),
-                           [&](const RunningApp& app) { return app.processId == xterm.processId(); });
+        return std::any_of(apps.begin(), apps.end(), [&](const RunningApp& app) {
+            return app.processId == xterm.processId();
+        });
     }));
 
     xcb_connection_t* connection = probe.connection();
