@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/orvane_app.h"
 
 #include <unistd.h>
@@ -7,16 +8,25 @@
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
+#include <iostream>
 
 #include "desktop/controller.h"
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
+#include "platform/linux/x11_display.h"
+#include "platform/posix/command_line.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
 
 namespace {
+
+// Every option is answered before anything needs a display.
+constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption};
+constexpr platform::CommandDescription orvaneCommand{
+    "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
+    orvaneOptions};
 
 // Every window of the program uses the dark scheme.
 void useDarkScheme(QApplication& app) {
@@ -45,6 +55,12 @@ void useDarkScheme(QApplication& app) {
 }  // namespace
 
 int runOrvane(int argc, char** argv) {
+    const platform::CommandLine line = platform::parseCommandLine(orvaneOptions, argc, argv);
+    if (const auto status = platform::answerCommandLine(orvaneCommand, line, std::cout, std::cerr))
+        return *status;
+    if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
+        return 1;
+
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 namespace orvane {
 
 // Pivlo gives the reminder planner a launcher of its own: with Orvane running it asks Orvane to
 // open the planner and exits at once; otherwise it explains that Orvane must be started first.
-// It never starts Orvane and always exits with status 0.
+// It never starts Orvane and exits with status 0; only --help and --version (status 0), a wrong
+// argument (2) and a missing X11 display (1) end it before that.
 int runPivlo(int argc, char** argv);
 
 }  // namespace orvane

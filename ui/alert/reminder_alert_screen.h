@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -48,6 +49,7 @@ class ReminderAlertScreen : public QWidget {
     QPushButton* dismissAll_;
     std::vector<ReminderCard*> cards_;
     Subscription popups_;
+    Subscription now_;
 };
 
 }  // namespace orvane

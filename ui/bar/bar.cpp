@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/bar/bar.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "ui/style/colored_popup.h"
 #include "ui/style/colors.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/time_text.h"
 #include "ui/style/typography.h"
 
 namespace orvane {
@@ -175,7 +177,7 @@ void Bar::followState(const OrvaneState& state) {
 }
 
 void Bar::followNow(Instant now) {
-    clock_->setTime(bar::localTime(now));
+    clock_->setTime(style::wallClock(now, services_.store.calendar()));
     refreshDue();
     refreshBattery();
 }

@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/style/time_text.h"
+
+#include <QTimeZone>
+#include <cmath>
 
 namespace orvane::style {
 
@@ -20,6 +24,14 @@ QString shortTime(const QLocale& locale, const QTime& time) {
             ++i;
     }
     return locale.toString(time, kept);
+}
+
+QDateTime wallClock(Instant instant, const Calendar& calendar) {
+    const auto offset = calendar.utcOffset(instant);
+    if (!offset)
+        return QDateTime();
+    const auto milliseconds = static_cast<qint64>(std::floor(toUnixSeconds(instant) * 1000));
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, QTimeZone(*offset));
 }
 
 }  // namespace orvane::style
