@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const std::string self = platform::runningExecutable();
     if (self.empty())
         return 2;
-    // Beside this program in the build folder, under libexec once installed. Descriptor 3 stays
+    // Beside this program in the build folder, in libexec/orvane once installed. Descriptor 3 stays
     // open across the exec: the restorer checks it as this program did.
     const std::filesystem::path folder = std::filesystem::path(self).parent_path();
     for (const auto& restorer : {folder / "orvane-dock-restore",
