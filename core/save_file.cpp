@@ -3,9 +3,14 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 namespace orvane {
 
@@ -111,6 +116,11 @@ bool Reader::integer(dom::element element, std::int64_t& out) {
         case simdjson::NUMBER_OUT_OF_RANGE:
             return fail("the number is out of range");
         default:
+            // Also a whole number beyond 64 bits, which reaches the reader as a double.
+            if (double value = 0; element.get_double().get(value) == simdjson::SUCCESS &&
+                                  std::trunc(value) == value &&
+                                  std::fabs(value) >= 0x1p63)
+                return fail("the number is out of range");
             return fail(element.is_number() ? "the number is not a whole number"
                                             : "the value is not a whole number");
     }
@@ -351,6 +361,68 @@ bool Reader::state(dom::element root, OrvaneState& out) {
     });
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the digits (no sign, no leading zero) name a number above the limit's digits.
+bool above(std::string_view digits, std::string_view limit) {
+    return digits.size() != limit.size() ? digits.size() > limit.size() : digits > limit;
+}
+
+// The parser refuses a whole number below -2^63 or above 2^64 - 1 as malformed, wherever it
+// stands, even under a key the reader ignores. The copy returned has each of them written as the
+// nearest double in exponent form, which the parser reads as a double: a floating-point field
+// then holds the value it names (the largest double beyond that), an integer field still refuses
+// it as out of range, and an ignored key stays ignored. Empty when there is no such number.
+std::string withHugeWholeNumbersAsDoubles(std::string_view bytes) {
+    std::string out;
+    std::size_t copied = 0;
+    bool inText = false;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (inText) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+            continue;
+        }
+        if (c != '-' && !isDigit(c))
+            continue;
+        std::size_t end = at;
+        while (end < bytes.size() && (isDigit(bytes[end]) || bytes[end] == '-' ||
+                                      bytes[end] == '+' || bytes[end] == '.' ||
+                                      bytes[end] == 'e' || bytes[end] == 'E'))
+            ++end;
+        const std::string_view token = bytes.substr(at, end - at);
+        const bool negative = token.front() == '-';
+        const std::string_view digits = token.substr(negative ? 1 : 0);
+        const bool whole = !digits.empty() && digits.front() != '0' &&
+                           std::all_of(digits.begin(), digits.end(), isDigit);
+        if (whole && above(digits, negative ? "9223372036854775808" : "18446744073709551615")) {
+            double value = std::strtod(std::string(token).c_str(), nullptr);
+            if (std::isinf(value))
+                value = std::copysign(std::numeric_limits<double>::max(), value);
+            std::array<char, 32> text{};
+            const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                               std::chars_format::scientific);
+            out.append(bytes.substr(copied, at - copied));
+            out.append(text.data(), written.ptr);
+            copied = end;
+        }
+        at = end - 1;
+    }
+    if (copied == 0)
+        return {};
+    out.append(bytes.substr(copied));
+    return out;
+}
+
 platform::Result<OrvaneState> decodeParsed(simdjson::simdjson_result<dom::element> parsed) {
     dom::element root;
     if (const auto error = parsed.get(root); error != simdjson::SUCCESS)
@@ -371,14 +443,23 @@ platform::Result<OrvaneState> SaveFile::decode(std::string_view bytes) {
     // The parser reads up to SIMDJSON_PADDING bytes past the end, so it copies the bytes into a
     // padded buffer of its own first.
     dom::parser parser;
-    return decodeParsed(parser.parse(bytes.data(), bytes.size(), true));
+    auto parsed = parser.parse(bytes.data(), bytes.size(), true);
+    if (parsed.error() == simdjson::NUMBER_ERROR) {
+        // Only a file that has such a number pays for the second look.
+        if (const std::string rewritten = withHugeWholeNumbersAsDoubles(bytes); !rewritten.empty())
+            return decodeParsed(parser.parse(rewritten.data(), rewritten.size(), true));
+    }
+    return decodeParsed(parsed);
 }
 
 platform::Result<OrvaneState> SaveFile::decode(const std::string& bytes) {
-    if (bytes.capacity() - bytes.size() < simdjson::SIMDJSON_PADDING)
+    if (bytes.empty() || bytes.capacity() - bytes.size() < simdjson::SIMDJSON_PADDING)
         return decode(std::string_view(bytes));
     dom::parser parser;
-    return decodeParsed(parser.parse(simdjson::padded_string_view(bytes)));
+    auto parsed = parser.parse(simdjson::padded_string_view(bytes));
+    if (parsed.error() == simdjson::NUMBER_ERROR)
+        return decode(std::string_view(bytes));
+    return decodeParsed(parsed);
 }
 
 }  // namespace orvane

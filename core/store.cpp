@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store.h"
 
+#include <algorithm>
+
 #include "core/coin_economy.h"
 #include "core/save_file.h"
 
@@ -15,9 +17,12 @@ OrvaneStore::OrvaneStore(StoreServices services)
     if (!load())
         return;
 
-    if (state_->cents != CoinEconomy::clamped(state_->cents)) {
+    // Values no Orvane writes: a wallet out of its limits, and negative active time, which the
+    // tick would have to earn back before it paid again.
+    if (state_->cents != CoinEconomy::clamped(state_->cents) || state_->activeSeconds < 0) {
         OrvaneState repaired = state_.get();
         repaired.cents = CoinEconomy::clamped(repaired.cents);
+        repaired.activeSeconds = std::max(repaired.activeSeconds, 0.0);
         save(std::move(repaired));
     }
     services_.notifications.requestPermission();
@@ -28,6 +33,8 @@ OrvaneStore::OrvaneStore(StoreServices services)
 OrvaneStore::~OrvaneStore() = default;
 
 bool OrvaneStore::load() {
+    if (services_.soleWriter)
+        services_.files.removeLeftovers(url_);
     if (!services_.files.exists(url_))
         return true;
     auto bytes = services_.files.readAll(url_);
@@ -37,6 +44,9 @@ bool OrvaneStore::load() {
             state_.set(std::move(decoded).value());
             return true;
         }
+        readProblem_ = decoded.error().description;
+    } else {
+        readProblem_ = bytes.error().description;
     }
     // The file is the user's data: never touch it again this run, however it failed.
     saveBlocked_ = true;
@@ -64,6 +74,12 @@ bool OrvaneStore::save(OrvaneState copy) {
     }
     state_.set(std::move(copy));
     return true;
+}
+
+std::string OrvaneStore::shownError(const std::string& error) const {
+    if (!saveBlocked_ || error != readFailure || readProblem_.empty())
+        return error;
+    return error + "\n" + readProblem_;
 }
 
 std::string OrvaneStore::coins() const {

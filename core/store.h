@@ -33,6 +33,9 @@ struct StoreServices {
     // system's time zone and the kernel's CSPRNG; tests pin a zone and a seed.
     Calendars* calendars = nullptr;
     RandomSource* random = nullptr;
+    // True when this run holds the session lock, so no other Orvane writes the save file: the
+    // store then clears the writer's leftovers of runs that died while saving.
+    bool soleWriter = false;
 };
 
 // The one central object: owns the persisted state, publishes it and a few transient values as
@@ -110,6 +113,12 @@ class OrvaneStore {
 
     const std::filesystem::path& saveFilePath() const { return url_; }
     bool saveBlocked() const { return saveBlocked_; }
+    // Why the save file could not be read, as the reader found it ("history: entry 12: due: the
+    // value is not a number"); empty unless saving is blocked.
+    const std::string& readProblem() const { return readProblem_; }
+    // An error line as the views show it: the read failure with the reader's reason on a second
+    // line, any other text as it is.
+    std::string shownError(const std::string& error) const;
 
   private:
     bool load();
@@ -130,6 +139,7 @@ class OrvaneStore {
     double lastUptime_ = 0;
     bool lastActive_ = false;
     bool saveBlocked_ = false;
+    std::string readProblem_;
 
     // Made on first use when the services bring none.
     std::unique_ptr<Calendars> hostCalendar_;

@@ -14,6 +14,8 @@
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
+#include "platform/linux/session_bus_probe.h"
+#include "platform/linux/start_refusal.h"
 #include "platform/linux/x11_display.h"
 #include "platform/posix/command_line.h"
 #include "ui/style/symbols.h"
@@ -63,32 +65,56 @@ int runOrvane(int argc, char** argv) {
 
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Before anything reaches for the bus: a silent one would hold the start for good.
+    const bool busAnswers = platform::sessionBusAnswers(platform::busAnswerLimit);
+    if (!busAnswers)
+        platform::forgetSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setDesktopFileName("app.orvane.Orvane");
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!busAnswers) {
+        platform::explainRefusal("Orvane", "Orvane cannot start: the session bus does not answer.");
+        return 1;
+    }
 
+    // One Orvane per session, guarded by the session lock, which also holds where there is no
+    // bus: a second start shows the running one's settings when it can reach it, else says so.
+    platform::DockGuardLink dockGuard;
     platform::LinuxDesktop desktop;
-    // One Orvane per session: a second start shows the running one's settings and leaves.
+    if (dockGuard.anotherRun()) {
+        if (desktop.broadcast.ownerRunning()) {
+            desktop.broadcast.requestActivation();
+            return 0;
+        }
+        platform::explainRefusal("Orvane", "Orvane is already running.");
+        return 1;
+    }
     if (!desktop.broadcast.claimName()) {
         desktop.broadcast.requestActivation();
         return 0;
     }
     // Puts the dock back should this run die without quitting; it outlives the controller.
-    const platform::DockGuardLink dockGuard;
+    dockGuard.startGuard();
 
     useDarkScheme(app);
     platform::setUpIconTheme();
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();
 
+    StoreServices storeServices{desktop.files,         desktop.clock, desktop.timers,
+                                desktop.notifications, desktop.input, desktop.applications};
+    storeServices.soleWriter = dockGuard.locked();
     Controller controller(
-        ShellServices{StoreServices{desktop.files, desktop.clock, desktop.timers,
-                                    desktop.notifications, desktop.input, desktop.applications},
+        ShellServices{storeServices,
                       desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
                       desktop.settings, desktop.power, desktop.opening, desktop.urls,
                       desktop.applications, desktop.entries, desktop.icons, desktop.autostart,
                       desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
+
+    if (controller.store().saveBlocked()) {
+        std::cerr << OrvaneStore::readFailure << '\n' << controller.store().readProblem() << '\n';
+    }
 
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,

@@ -9,6 +9,8 @@
 
 #include "platform/linux/dbus_broadcast.h"
 #include "platform/linux/icons.h"
+#include "platform/linux/session_bus_probe.h"
+#include "platform/linux/start_refusal.h"
 #include "platform/linux/x11_display.h"
 #include "platform/pivlo_signal.h"
 #include "platform/posix/command_line.h"
@@ -33,11 +35,19 @@ int runPivlo(int argc, char** argv) {
 
     // Orvane is an X11 program; under Wayland the alert goes through XWayland like Orvane does.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    const bool busAnswers = platform::sessionBusAnswers(platform::busAnswerLimit);
+    if (!busAnswers)
+        platform::forgetSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pivlo");
     QApplication::setDesktopFileName("app.orvane.Pivlo");
     platform::setUpIconTheme();
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Pivlo")));
+    if (!busAnswers) {
+        platform::explainRefusal("Pivlo",
+                                 "Pivlo cannot reach Orvane: the session bus does not answer.");
+        return 1;
+    }
 
     platform::DbusBroadcast broadcast;
     if (broadcast.ownerRunning()) {

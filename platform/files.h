@@ -31,6 +31,11 @@ class Files {
     // On failure the temporary file is gone and the old file is untouched.
     virtual Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) = 0;
 
+    // Removes what interrupted writeAtomically calls for this path left behind: temporary files
+    // of the writer's own naming beside the file it replaces, only regular files of this user.
+    // Only for a caller that knows no other process is writing the file now.
+    virtual void removeLeftovers(const std::filesystem::path& path) = 0;
+
     // The entries of one folder (names only, any order); nothing for a folder that cannot be read.
     virtual std::vector<std::string> list(const std::filesystem::path& folder) const = 0;
 };

@@ -31,6 +31,9 @@ class FakeFiles final : public Files {
     Status createFolders(const std::filesystem::path& path) override;
     Result<std::string> readAll(const std::filesystem::path& path) const override;
     Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
+    void removeLeftovers(const std::filesystem::path& path) override {
+        leftoverRemovals.push_back(path);
+    }
     std::vector<std::string> list(const std::filesystem::path& folder) const override;
 
     std::filesystem::path home = "/home/tester/.local/share";
@@ -43,6 +46,7 @@ class FakeFiles final : public Files {
 
     // Calls of writeAtomically, failed ones included.
     int writes = 0;
+    std::vector<std::filesystem::path> leftoverRemovals;
 };
 
 }  // namespace orvane::platform

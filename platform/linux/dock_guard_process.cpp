@@ -65,15 +65,19 @@ bool spawnDockGuard(const std::string& program, int watched) {
 
 DockGuardLink::DockGuardLink() : DockGuardLink(sessionLockPath(), dockGuardProgram()) {}
 
-DockGuardLink::DockGuardLink(std::filesystem::path lockFile, const std::string& program)
-    : lock_(std::move(lockFile)) {
-    if (!lock_.take(lockWaitSeconds))
+DockGuardLink::DockGuardLink(std::filesystem::path lockFile, std::string program)
+    : lock_(std::move(lockFile), PosixSessionLock::Role::run), program_(std::move(program)) {
+    anotherRun_ = !lock_.take(lockWaitSeconds) && lock_.heldByRun();
+}
+
+void DockGuardLink::startGuard() {
+    if (!lock_.held() || guarded_)
         return;
     // (Called through syscall: glibc 2.36 declares pidfd_open without C linkage.)
     const int self = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
     if (self < 0)
         return;
-    guarded_ = spawnDockGuard(program, self);
+    guarded_ = spawnDockGuard(program_, self);
     ::close(self);
 }
 

@@ -30,11 +30,13 @@ std::string dockGuardProgram();
 // closes its own descriptor. Nobody waits for the guard: it ends after the watched process.
 bool spawnDockGuard(const std::string& program, int watched);
 
-// Orvane's side, kept for the whole run: takes the session lock, waiting up to lockWaitSeconds
-// for a guard that is still putting the dock back after a run that died, then starts the guard
-// on this process. Create it after the single-instance check and before the dock session is
-// entered; it must outlive the session's last restore. Without the lock no guard is started (the
-// next run's quit still repairs a session left open, as before).
+// Orvane's side, kept for the whole run: the session lock, which is also what keeps a second
+// Orvane from running beside the first, and the guard. The constructor takes the lock, waiting up
+// to lockWaitSeconds for a guard that is still putting the dock back after a run that died, but
+// not for a live run. startGuard() then starts the guard on this process; call it once this run
+// is sure to go on, before the dock session is entered; the object must outlive the session's
+// last restore. Without the lock no guard is started (the next run's quit still repairs a
+// session left open, as before).
 class DockGuardLink {
   public:
     // A guard's repair takes a fraction of a second (its dock tools have limits of seconds);
@@ -43,13 +45,19 @@ class DockGuardLink {
     static constexpr double lockWaitSeconds = 15.0;
 
     DockGuardLink();
-    DockGuardLink(std::filesystem::path lockFile, const std::string& program);
+    DockGuardLink(std::filesystem::path lockFile, std::string program);
 
+    // Another Orvane holds the lock: this start must not run a store of its own.
+    bool anotherRun() const { return anotherRun_; }
     bool locked() const { return lock_.held(); }
+
+    void startGuard();
     bool guarded() const { return guarded_; }
 
   private:
     PosixSessionLock lock_;
+    std::string program_;
+    bool anotherRun_ = false;
     bool guarded_ = false;
 };
 

@@ -71,8 +71,8 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
                     active_ = {};
                 }
             } else if (change->window == client) {
-                if (atom == x11_.atom(Atom::netWmPid))
-                    active_.processId.reset();
+                if (atom == x11_.atom(Atom::netWmPid) || atom == XCB_ATOM_WM_CLIENT_MACHINE)
+                    active_.owner.reset();
                 else if (atom == x11_.atom(Atom::netWmWindowType) ||
                          atom == XCB_ATOM_WM_TRANSIENT_FOR)
                     active_.kind.reset();
@@ -204,14 +204,10 @@ std::optional<WindowHandle> X11WindowControl::focusedWindow(std::int64_t process
     const auto active = activeWindow();
     if (!active)
         return std::nullopt;
-    if (!active_.processId) {
-        const auto reply = property(*active, Atom::netWmPid);
-        if (!reply)
-            return std::nullopt;
-        const auto pid = x11::items(reply.get());
-        active_.processId = pid.empty() ? std::nullopt : std::optional<std::int64_t>(pid[0]);
-    }
-    if (*active_.processId != processId)
+    // Keyed as the running list keys applications, so windows without _NET_WM_PID match too.
+    if (!active_.owner)
+        active_.owner = owners_.answer(owners_.ask(*active), x11::Connection::deadline());
+    if (active_.owner != processId)
         return std::nullopt;
     return *active;
 }

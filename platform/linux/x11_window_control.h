@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_owners.h"
 #include "platform/window_control.h"
 
 namespace orvane::platform {
@@ -57,7 +58,7 @@ class X11WindowControl final : public WindowControl, private QAbstractNativeEven
         bool watched = false;  // change reports for the window and its frame are selected
         Watch client;
         Watch frame;  // the window manager's frame, the root's child that holds the window
-        std::optional<std::optional<std::int64_t>> processId;
+        std::optional<std::int64_t> owner;  // the application key, as the running list has it
         std::optional<WindowKind> kind;
         std::optional<std::vector<std::uint32_t>> states;
         std::optional<Rect> frameRect;  // in X pixels
@@ -82,6 +83,7 @@ class X11WindowControl final : public WindowControl, private QAbstractNativeEven
                     const std::array<std::int32_t, 4>& geometry) const;
 
     x11::Connection x11_;
+    x11::WindowOwners owners_{x11_};
     bool rootWatched_ = false;
     Active active_;
 };

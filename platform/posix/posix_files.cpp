@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -163,6 +164,25 @@ Result<fs::path> finalTarget(const fs::path& path) {
     return failure("cannot follow the link", path, ELOOP);
 }
 
+// The writer's temporary files are this prefix and mkostemp's six letters and digits.
+constexpr std::size_t temporarySuffixLength = 6;
+
+std::string temporaryPrefix(const fs::path& target) {
+    std::string prefix(1, '.');
+    prefix.append(target.filename().string()).push_back('.');
+    return prefix;
+}
+
+bool isTemporaryOf(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + temporarySuffixLength || !name.starts_with(prefix))
+        return false;
+    const auto letterOrDigit = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       letterOrDigit);
+}
+
 }  // namespace
 
 PosixFiles::PosixFiles(std::string_view xdgDataHome, std::string_view home)
@@ -236,22 +256,37 @@ Status PosixFiles::createFolders(const fs::path& path) {
 Result<std::string> PosixFiles::readAll(const fs::path& path) const {
     if (!path.is_absolute())
         return notAbsolute("cannot read", path);
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid())
-        return failure("cannot read", path, errno);
+    // Without O_NONBLOCK a FIFO would hold open() until a writer came, for good.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
+    if (!file.valid()) {
+        const int error = errno;
+        // A socket refuses open() with ENXIO, which says nothing useful about it.
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+            return Error{"cannot read " + path.string() + ": " + notRegular};
+        return failure("cannot read", path, error);
+    }
     if (::fstat(file.get(), &info) != 0)
         return failure("cannot read", path, errno);
     if (S_ISDIR(info.st_mode))
         return failure("cannot read", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return Error{"cannot read " + path.string() + ": " + notRegular};
+    const auto tooLarge = [&] { return Error{"cannot read " + path.string() + ": " + overBound}; };
+    if (info.st_size > largestReadable)
+        return tooLarge();
 
     std::string bytes;
-    // The size is a hint only: the file may change while it is read.
-    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+    // The size is a hint only: the file may change while it is read, so the bound is kept on
+    // what is read, not on what fstat said.
+    bytes.resize(static_cast<std::size_t>(info.st_size > 0 ? info.st_size + 1 : 4096));
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        if (filled == bytes.size()) {
+            if (bytes.size() > static_cast<std::size_t>(largestReadable))
+                return tooLarge();
+            bytes.resize(std::min(bytes.size() * 2, static_cast<std::size_t>(largestReadable) + 1));
+        }
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
@@ -262,6 +297,8 @@ Result<std::string> PosixFiles::readAll(const fs::path& path) const {
             break;
         filled += static_cast<std::size_t>(got);
     }
+    if (filled > static_cast<std::size_t>(largestReadable))
+        return tooLarge();
     bytes.resize(filled);
     return bytes;
 }
@@ -277,8 +314,8 @@ Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes)
     const fs::path& target = resolved.value();
     const fs::path folder = target.parent_path();
 
-    std::string temporary = folder.string();
-    temporary.append("/.").append(target.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / temporaryPrefix(target)).string();
+    temporary.append(std::string(temporarySuffixLength, 'X'));
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.valid())
         return failure("cannot create a temporary file in", folder, errno);
@@ -309,6 +346,38 @@ Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes)
     if (directory.valid())
         syncFile(directory.get());
     return success();
+}
+
+void PosixFiles::removeLeftovers(const fs::path& path) {
+    if (!path.is_absolute() || !path.has_filename())
+        return;
+    // The writer makes its temporary files beside the file the links end at.
+    auto resolved = finalTarget(path);
+    if (!resolved)
+        return;
+    const std::string prefix = temporaryPrefix(resolved.value());
+    const int folder =
+        ::open(resolved.value().parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    DIR* directory = ::fdopendir(folder);
+    if (directory == nullptr) {
+        ::close(folder);
+        return;
+    }
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(directory)) {
+        if (!isTemporaryOf(entry->d_name, prefix))
+            continue;
+        // Looked at and removed through the folder's descriptor and without following links, so
+        // a link or another user's file of the same name is left alone.
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == self) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+    ::closedir(directory);
 }
 
 std::vector<std::string> PosixFiles::list(const fs::path& folder) const {

@@ -24,7 +24,11 @@ std::int64_t monotonicMilliseconds() {
 
 }  // namespace
 
-PosixSessionLock::PosixSessionLock(std::filesystem::path file) : file_(std::move(file)) {}
+// Byte 0 is the lock itself; byte 1 marks a run.
+constexpr off_t runMark = 1;
+
+PosixSessionLock::PosixSessionLock(std::filesystem::path file, Role role)
+    : file_(std::move(file)), role_(role) {}
 
 PosixSessionLock::~PosixSessionLock() {
     if (descriptor_ >= 0)
@@ -41,12 +45,14 @@ bool PosixSessionLock::tryTake() {
         if (descriptor_ < 0)
             return false;
     }
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = role_ == Role::run ? runMark + 1 : runMark;
     int result = 0;
     do {
-        result = ::fcntl(descriptor_, F_SETLK, &whole);
+        result = ::fcntl(descriptor_, F_SETLK, &range);
     } while (result != 0 && errno == EINTR);
     held_ = result == 0;
     return held_;
@@ -56,12 +62,27 @@ bool PosixSessionLock::take(double timeLimitSeconds) {
     const double limit = std::isfinite(timeLimitSeconds) ? std::max(timeLimitSeconds, 0.0) : 0.0;
     const std::int64_t deadline = monotonicMilliseconds() + std::llround(limit * 1000.0);
     while (!tryTake()) {
-        if (descriptor_ < 0 || monotonicMilliseconds() >= deadline)
+        if (descriptor_ < 0 || heldByRun() || monotonicMilliseconds() >= deadline)
             return false;
         timespec pause{0, 20'000'000};
         ::nanosleep(&pause, nullptr);
     }
     return true;
+}
+
+bool PosixSessionLock::heldByRun() const {
+    if (descriptor_ < 0 || held_)
+        return false;
+    struct flock mark {};
+    mark.l_type = F_WRLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = runMark;
+    mark.l_len = 1;
+    int result = 0;
+    do {
+        result = ::fcntl(descriptor_, F_GETLK, &mark);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 && mark.l_type != F_UNLCK;
 }
 
 }  // namespace orvane::platform

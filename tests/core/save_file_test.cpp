@@ -100,6 +100,10 @@ TEST_P(SaveFileVariants, ReadOrRefusedAsAWhole) {
     EXPECT_EQ(SaveFile::decode(padded).ok(), GetParam().accepted);
 }
 
+const std::string hugeUnknown = R"("edge":"Bottom","x":)" + std::string(400, '9');
+const std::string hugeColour =
+    R"("edge":"Bottom","popupColor":{"red":)" + std::string(400, '9') + R"(,"green":0,"blue":0})";
+
 const std::string deepUnknown =
     R"("cents":1200,"deep":)" + std::string(1100, '[') + std::string(1100, ']');
 
@@ -137,6 +141,31 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"cents below int64", R"("cents":1200)", R"("cents":-9223372036854775809)", false},
         Variant{"cents above uint64", R"("cents":1200)", R"("cents":18446744073709551616)", false},
         Variant{"cents -0", R"("cents":1200)", R"("cents":-0)", true},
+        Variant{"a snack count above uint64", R"("snacks":{"mouse":2})",
+                R"("snacks":{"mouse":99999999999999999999999})", false},
+        Variant{"a minute below int64", R"("times":[600])", R"("times":[-18446744073709551616])",
+                false},
+        Variant{"above uint64 under an unknown key", R"("edge":"Bottom")",
+                R"("edge":"Bottom","x":18446744073709551616)", true},
+        Variant{"below int64 under an unknown key", R"("edge":"Bottom")",
+                R"("edge":"Bottom","x":-9223372036854775809)", true},
+        Variant{"400 digits under an unknown key", R"("edge":"Bottom")",
+                hugeUnknown, true},
+        Variant{"above uint64 deep in an unknown key", R"("claimed":true,)",
+                R"("claimed":true,"snoozed":[1,{"a":[-99999999999999999999999,0]}],)", true},
+        Variant{"above uint64 in a text and after an escaped quote", R"("name":"Work")",
+                R"("name":"18446744073709551616\"18446744073709551616","x":18446744073709551616)",
+                true},
+        Variant{"activeSeconds above uint64", R"("activeSeconds":12.5)",
+                R"("activeSeconds":18446744073709551616)", true},
+        Variant{"activeSeconds below int64", R"("activeSeconds":12.5)",
+                R"("activeSeconds":-9223372036854775809)", true},
+        Variant{"a due instant above uint64", R"("due":788918400.0,)",
+                R"("due":100000000000000000000000,)", true},
+        Variant{"a colour component of 400 digits", R"("edge":"Bottom")",
+                hugeColour, true},
+        Variant{"above uint64 and malformed elsewhere", R"("edge":"Bottom")",
+                R"("edge":"Bottom","x":18446744073709551616,)", false},
         Variant{"a minute with a fraction", R"("times":[600])", R"("times":[600.5])", false},
         Variant{"a null minute", R"("times":[600])", R"("times":[600,null])", false},
         Variant{"activeSeconds a whole number", R"("activeSeconds":12.5)", R"("activeSeconds":12)",
@@ -206,6 +235,44 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"a comment", R"("cents":1200)", R"("cents":1200 /* coins */)", false},
         Variant{"single quotes", R"("edge":"Bottom")", R"('edge':'Bottom')", false},
         Variant{"a byte-order mark", R"({"goals")", "\xef\xbb\xbf{\"goals\"", false}));
+
+// Beyond 64 bits a whole number reads as the double nearest to it, or the largest one; an integer
+// field keeps refusing it, and says why.
+TEST(SaveFile, HugeWholeNumbersReadAsTheNearestDouble) {
+    const struct {
+        std::string text;
+        double expected;
+    } cases[] = {{"18446744073709551616", 0x1p64},
+                 {"18446744073709551617", 0x1p64},
+                 {"-9223372036854775809", -0x1p63},
+                 {"100000000000000000000000", 1e23},
+                 {"-1" + std::string(30, '0'), -1e30},
+                 {std::string(400, '9'), std::numeric_limits<double>::max()},
+                 {"-" + std::string(400, '9'), -std::numeric_limits<double>::max()}};
+    for (const auto& c : cases) {
+        std::string text(base);
+        text.replace(text.find("12.5"), 4, c.text);
+        const auto read = SaveFile::decode(text);
+        ASSERT_TRUE(read.ok()) << c.text << ": " << read.error().description;
+        EXPECT_EQ(read.value().activeSeconds, c.expected) << c.text;
+        EXPECT_EQ(read.value().goals.front().due, std::vector<double>{788918400.0})
+            << "the rest of the file reads as before";
+    }
+    // Texts are not numbers, also after an escaped quote.
+    std::string named(base);
+    const std::string name = R"(1\"18446744073709551616\\\"-99999999999999999999)";
+    named.replace(named.find("Work"), 4, name + R"(","x":"99999999999999999999999)");
+    named.replace(named.find(R"("edge")"), 0, R"("y":-99999999999999999999999,)");
+    const auto read = SaveFile::decode(named);
+    ASSERT_TRUE(read.ok()) << read.error().description;
+    EXPECT_EQ(read.value().groups.front().name, R"(1"18446744073709551616\"-99999999999999999999)");
+
+    std::string cents(base);
+    cents.replace(cents.find("1200"), 4, "18446744073709551616");
+    const auto refused = SaveFile::decode(cents);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().description, "cents: the number is out of range");
+}
 
 TEST(SaveFile, RefusesWhatIsNotAStateObject) {
     EXPECT_FALSE(SaveFile::decode(std::string_view{}).ok());

@@ -86,6 +86,7 @@ TEST_F(StoreTest, LoadsTheSavedState) {
 struct UnreadableCase {
     const char* name;
     std::function<void(const StoreTest&)> make;
+    const char* problem;  // the end of what the reader found, as readProblem() gives it
 };
 
 class UnreadableSaveTest : public StoreTest,
@@ -99,6 +100,7 @@ TEST_P(UnreadableSaveTest, BlocksEverySaveAndLeavesTheFileAlone) {
     const auto store = start();
     EXPECT_TRUE(store->saveBlocked());
     EXPECT_EQ(store->error().get(), OrvaneStore::readFailure);
+    EXPECT_TRUE(store->readProblem().ends_with(GetParam().problem)) << store->readProblem();
     EXPECT_EQ(store->state().get(), OrvaneState{});
     EXPECT_EQ(notifications.permissionRequests, 0);
     EXPECT_EQ(timers.runningCount(), 0u);
@@ -129,18 +131,33 @@ TEST_P(UnreadableSaveTest, BlocksEverySaveAndLeavesTheFileAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableSaveTest,
     ::testing::Values(
-        UnreadableCase{"InvalidJson", [](const StoreTest& t) { t.writeSave("{\"goals\": ["); }},
-        UnreadableCase{"EmptyFile", [](const StoreTest& t) { t.writeSave(""); }},
+        UnreadableCase{"InvalidJson", [](const StoreTest& t) { t.writeSave("{\"goals\": ["); },
+                       "the file is not valid JSON: The JSON document has an improper structure: "
+                       "missing or superfluous commas, braces, missing keys, etc."},
+        UnreadableCase{"EmptyFile", [](const StoreTest& t) { t.writeSave(""); },
+                       "the file is empty"},
         UnreadableCase{"MissingRequiredKey",
                        [](const StoreTest& t) {
                            t.writeSave(R"({"goals":[],"history":[],"groups":[],"cents":0,)"
                                        R"("activeSeconds":0,"owned":["mouse"],"equipped":"mouse",)"
                                        R"("names":{},"snacks":{},"showBattery":true})");
-                       }},
+                       },
+                       "edge is missing"},
+        UnreadableCase{"ADueInstantAsText",
+                       [](const StoreTest& t) {
+                           std::string text = SaveFile::encode(OrvaneState{}).value();
+                           text.replace(text.find(R"("history":[])"), 12,
+                                        R"("history":[{"id":"a","goalID":)"
+                                        R"("5A0C3D2E-8F1B-4A6C-9D7E-112233445566","title":"x",)"
+                                        R"("due":"soon","notified":false,"claimed":false}])");
+                           t.writeSave(text);
+                       },
+                       "history: entry 0: due: the value is not a number"},
         UnreadableCase{"FolderInItsPlace",
                        [](const StoreTest& t) {
                            std::filesystem::create_directories(t.folder() / "orvane.json");
-                       }}),
+                       },
+                       "/Orvane/orvane.json: a folder is in the way"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, RepairsAWalletOutsideTheLimitsAndSavesIt) {
@@ -151,6 +168,18 @@ TEST_F(StoreTest, RepairsAWalletOutsideTheLimitsAndSavesIt) {
         const auto store = start();
         EXPECT_EQ(store->state()->cents, repaired) << stored;
         EXPECT_EQ(SaveFile::decode(readFile(file())).value().cents, repaired) << stored;
+    }
+}
+
+TEST_F(StoreTest, RepairsNegativeActiveTimeAndSavesIt) {
+    for (const double stored : {-0.5, -180.0, -1e300}) {
+        OrvaneState state = withCents(700);
+        state.activeSeconds = stored;
+        writeSave(state);
+        const auto store = start();
+        EXPECT_EQ(store->state()->activeSeconds, 0.0) << stored;
+        EXPECT_EQ(store->state()->cents, 700) << stored;
+        EXPECT_EQ(SaveFile::decode(readFile(file())).value().activeSeconds, 0.0) << stored;
     }
 }
 

@@ -71,6 +71,7 @@ class PrivateBus {
     // Why the bus cannot be used, or nothing.
     const std::optional<std::string>& unavailable() const { return unavailable_; }
     const QString& address() const { return address_; }
+    std::int64_t processId() const { return daemon_.processId(); }
 
     // A new connection of this process to the bus.
     QDBusConnection connect() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <thread>
 
 #include "tests/posix/temp_folder.h"
 
@@ -21,7 +22,8 @@ using testing::writeFile;
 // child of its own that inherits every descriptor, as a program launched from Orvane would.
 class Holder {
   public:
-    Holder(const std::filesystem::path& file, bool withChild) {
+    Holder(const std::filesystem::path& file, bool withChild,
+           PosixSessionLock::Role role = PosixSessionLock::Role::guard) {
         std::array<int, 2> ready{};
         std::array<int, 2> release{};
         if (::pipe(ready.data()) != 0 || ::pipe(release.data()) != 0)
@@ -30,7 +32,7 @@ class Holder {
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            PosixSessionLock lock(file);
+            PosixSessionLock lock(file, role);
             char taken = lock.tryTake() ? 'y' : 'n';
             if (withChild && ::fork() == 0) {
                 // Waits for the test to let go, then ends: it holds the lock's descriptor.
@@ -133,6 +135,45 @@ TEST_F(PosixSessionLockTest, NoFileNoLock) {
     PosixSessionLock lock(file);
     EXPECT_FALSE(lock.tryTake());
     EXPECT_FALSE(lock.take(10)) << "gives up at once: waiting cannot help";
+}
+
+// A guard holds the lock for a moment and a run for good: a start waits out the one, not the other.
+TEST_F(PosixSessionLockTest, ARunningOrvaneIsToldFromAGuard) {
+    const struct {
+        const char* name;
+        PosixSessionLock::Role holder;
+        PosixSessionLock::Role taker;
+        bool heldByRun;
+    } cases[] = {{"a run behind a run", PosixSessionLock::Role::run, PosixSessionLock::Role::run,
+                  true},
+                 {"a guard behind a run", PosixSessionLock::Role::run,
+                  PosixSessionLock::Role::guard, true},
+                 {"a run behind a guard", PosixSessionLock::Role::guard,
+                  PosixSessionLock::Role::run, false}};
+    for (const auto& c : cases) {
+        Holder holder(file, false, c.holder);
+        ASSERT_TRUE(holder.taken()) << c.name;
+        PosixSessionLock lock(file, c.taker);
+        EXPECT_FALSE(lock.tryTake()) << c.name << ": they exclude each other alike";
+        EXPECT_EQ(lock.heldByRun(), c.heldByRun) << c.name;
+        holder.kill();
+        EXPECT_FALSE(lock.heldByRun()) << c.name;
+        EXPECT_TRUE(lock.tryTake()) << c.name;
+    }
+}
+
+TEST_F(PosixSessionLockTest, TakingGivesUpAtOnceOnARun) {
+    Holder holder(file, false, PosixSessionLock::Role::run);
+    ASSERT_TRUE(holder.taken());
+    PosixSessionLock lock(file, PosixSessionLock::Role::run);
+    // Were it waiting, it would wait the limit out and then take the lock from the killed one.
+    std::thread killer([&] {
+        ::usleep(300'000);
+        holder.kill();
+    });
+    EXPECT_FALSE(lock.take(30));
+    killer.join();
+    EXPECT_FALSE(lock.held());
 }
 
 }  // namespace

@@ -58,6 +58,19 @@ class OrvaneProcess {
         return process_.waitForStarted();
     }
 
+    // The home folders of this one, for a start that must share them.
+    QProcessEnvironment homeEnvironment() const {
+        QProcessEnvironment environment;
+        const QString home = QString::fromStdString(home_.path().string());
+        environment.insert("HOME", home);
+        environment.insert("XDG_DATA_HOME", home + "/.local/share");
+        environment.insert("XDG_CONFIG_HOME", home + "/.config");
+        return environment;
+    }
+
+    // What it wrote on standard error.
+    std::string log() const { return readFile(home_ / "orvane.log"); }
+
     std::int64_t processId() const { return process_.processId(); }
     bool running() const { return process_.state() == QProcess::Running; }
 

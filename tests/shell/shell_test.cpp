@@ -3,13 +3,16 @@
 // private session bus): the bar's window, the window keeper, Pivlo and the quit paths.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 #include "tests/platform/desktop_session.h"
+#include "tests/platform/private_bus.h"
 #include "tests/platform/x11_test_support.h"
 #include "tests/shell/orvane_process.h"
 #include "tests/shell/shell_support.h"
@@ -159,6 +162,75 @@ TEST_F(KeeperTest, WithTheGuardOffNothingMoves) {
     EXPECT_TRUE(staysUnderTheBar(window, 1500));
 }
 
+struct PidlessKeeperCase {
+    const char* name;
+    PidlessProgram::Kind kind;
+};
+
+void PrintTo(const PidlessKeeperCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Xt and Tk windows carry no _NET_WM_PID; the keeper finds their process all the same.
+class PidlessKeeperTest : public KeeperTest,
+                          public ::testing::WithParamInterface<PidlessKeeperCase> {};
+
+TEST_P(PidlessKeeperTest, AWindowWithoutProcessPropertyIsMovedOffTheBar) {
+    startOrvane(true);
+    PidlessProgram program(GetParam().kind, QStringLiteral("Orvane keeper test"));
+    const xcb_window_t window = program.window(*probe);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(probe->items(window, "_NET_WM_PID").empty());
+    xdotool({"windowactivate", "--sync", QString::number(window)});
+    pushUnderTheBar(window);
+    EXPECT_TRUE(eventually([&] { return clearOfTheBar(window); }, 3000));
+    const auto frame = outerFrame(*probe, window);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->x, 100) << "only the smallest move, along one axis";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PidlessKeeperTest,
+                         ::testing::Values(PidlessKeeperCase{"Xcalc", PidlessProgram::Kind::xcalc},
+                                           PidlessKeeperCase{"TkWish", PidlessProgram::Kind::tk}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The dock panel is never the active window; its hover help shows all the same. With nothing
+// pinned, the first tile of the strip is xcalc's, a program without _NET_WM_PID.
+TEST_F(ShellTest, HoveringARunningTileShowsItsToolTip) {
+    OrvaneProcess orvane;
+    OrvaneState state;
+    state.pinned = std::vector<std::string>{};
+    orvane.writeState(state);
+    ASSERT_TRUE(orvane.start());
+    ASSERT_TRUE(barOf(*probe, orvane));
+    PidlessProgram xcalc(PidlessProgram::Kind::xcalc, QStringLiteral("Orvane hover test"),
+                         QStringLiteral("+300+200"));
+    ASSERT_NE(xcalc.window(*probe), 0u);
+
+    // The first tile's centre: the bar's padding, the menu and search faces, the separator and
+    // the strip's own padding before it. The running list follows the store's 5-second tick,
+    // so the pointer comes back until the tile is there.
+    const int tileX = 8 + 44 + 8 + 44 + 8 + 1 + 8 + 2 + 37 / 2;
+    const int tileY = 846 + 54 / 2;
+    std::optional<Frame> tip;
+    EXPECT_TRUE(eventually(
+        [&] {
+            // Entering the bar is not enough: a tool tip waits for the pointer to move in it.
+            xdotool({"mousemove", "700", "500"});
+            xdotool({"mousemove", QString::number(tileX - 1), QString::number(tileY)});
+            xdotool({"mousemove", QString::number(tileX), QString::number(tileY)});
+            return eventually(
+                [&] { return (tip = toolTipOf(*probe, orvane.processId())).has_value(); }, 1500);
+        },
+        15'000));
+    ASSERT_TRUE(tip) << "no tool tip window of orvane appeared";
+    EXPECT_LT(std::abs(tip->x - tileX), 60) << ::testing::PrintToString(*tip);
+    EXPECT_LT(std::abs(tip->y - tileY), 60) << ::testing::PrintToString(*tip);
+    xdotool({"mousemove", "700", "500"});
+    EXPECT_TRUE(eventually([&] { return !toolTipOf(*probe, orvane.processId()); }));
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
 int runPivlo(QStringList extraEnvironment = {}) {
     QProcess pivlo;
     pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
@@ -213,6 +285,81 @@ TEST_F(ShellTest, PivloWithoutOrvaneExplainsAndExits) {
     ASSERT_EQ(pivlo.state(), QProcess::NotRunning);
     EXPECT_EQ(pivlo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(pivlo.exitCode(), 0);
+}
+
+// Answers the process's alert of that title with Return, once the alert has the focus; true when
+// the process then ended.
+bool answerAlert(const X11Probe& probe, std::int64_t processId, const char* title,
+                 const std::function<bool()>& ended) {
+    std::vector<xcb_window_t> alerts;
+    if (!eventually([&] { return !(alerts = windowsNamed(probe, processId, title)).empty(); }))
+        return false;
+    // A busy machine may map it before it takes the keyboard.
+    for (int attempt = 0; attempt < 5 && !ended(); ++attempt) {
+        xdotool({"windowactivate", "--sync", QString::number(alerts[0])});
+        xdotool({"key", "Return"});
+        eventually(ended, 1000);
+    }
+    return ended();
+}
+
+QProcessEnvironment busAt(const QString& address) {
+    QProcessEnvironment environment;
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    return environment;
+}
+
+// The session lock keeps a second Orvane from running beside the first where no bus can.
+TEST_F(ShellTest, WithoutABusASecondStartSaysOrvaneIsRunningAndLeaves) {
+    const QProcessEnvironment noBus = busAt(QStringLiteral("unix:path=/nonexistent/bus"));
+    OrvaneProcess first;
+    ASSERT_TRUE(first.start(noBus));
+    ASSERT_TRUE(barOf(*probe, first));
+
+    QProcessEnvironment sameHome = first.homeEnvironment();
+    sameHome.insert(noBus);
+    OrvaneProcess second;
+    ASSERT_TRUE(second.start(sameHome));
+    EXPECT_TRUE(answerAlert(*probe, second.processId(), "Orvane", [&] { return !second.running(); }))
+        << "the second start shows a small alert and leaves";
+    EXPECT_EQ(second.terminate(), 1);
+    EXPECT_NE(second.log().find("Orvane is already running."), std::string::npos) << second.log();
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(first.terminate(), 0);
+}
+
+// A bus daemon that is stopped takes connections and never answers them.
+TEST_F(ShellTest, AStoppedBusMakesPivloAndOrvaneGiveUpAndSaySo) {
+    PrivateBus bus;
+    ORVANE_REQUIRE_BUS(bus);
+    ASSERT_EQ(::kill(static_cast<pid_t>(bus.processId()), SIGSTOP), 0);
+
+    QProcess pivlo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(busAt(bus.address()));
+    pivlo.setProcessEnvironment(environment);
+    pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
+    pivlo.setStandardOutputFile(QProcess::nullDevice());
+    pivlo.start();
+    ASSERT_TRUE(pivlo.waitForStarted());
+    EXPECT_TRUE(answerAlert(*probe, pivlo.processId(), "Pivlo",
+                            [&] { return pivlo.state() == QProcess::NotRunning; }));
+    if (pivlo.state() != QProcess::NotRunning) {
+        pivlo.kill();
+        pivlo.waitForFinished();
+    }
+    EXPECT_EQ(pivlo.exitCode(), 1);
+    EXPECT_EQ(pivlo.readAllStandardError().trimmed().split('\n').last(),
+              QByteArray("Pivlo cannot reach Orvane: the session bus does not answer."));
+
+    OrvaneProcess orvane;
+    ASSERT_TRUE(orvane.start(busAt(bus.address())));
+    EXPECT_TRUE(answerAlert(*probe, orvane.processId(), "Orvane", [&] { return !orvane.running(); }));
+    EXPECT_EQ(orvane.terminate(), 1);
+    EXPECT_NE(orvane.log().find("Orvane cannot start: the session bus does not answer."),
+              std::string::npos)
+        << orvane.log();
+    ::kill(static_cast<pid_t>(bus.processId()), SIGCONT);
 }
 
 TEST_F(ShellTest, ASecondStartOpensTheSettingsOfTheFirstAndLeaves) {

@@ -6,11 +6,14 @@
 #include <map>
 
 #include "tests/ui_bar/bar_fixture.h"
+#include "tests/ui_bar/shots.h"
 #include "tests/ui_style/pictures.h"
 #include "ui/bar/bar_clock.h"
 #include "ui/bar/bar_items.h"
 #include "ui/bar/bar_strip.h"
 #include "ui/bar/text_block.h"
+#include "ui/style/colors.h"
+#include "ui/style/symbol_label.h"
 
 namespace orvane {
 namespace {
@@ -229,6 +232,26 @@ TEST_F(UpdatesTest, TheWalletShowsTheCoinsInYellow) {
     const TextBlock::Fit fit = bar().wallet()->fit(bar().wallet()->width());
     EXPECT_EQ(fit.lines, QStringList{QStringLiteral("9999.00")}) << "on one line";
     EXPECT_GE(fit.scale, 0.6);
+}
+
+TEST_F(UpdatesTest, AWarningSignBesideTheWalletWhileSavingIsBlocked) {
+    startBlocked();
+    batteryLevel.reset();
+    showBar();
+    SymbolLabel* sign = bar().saveBlockedSign();
+    const auto items = bar().items();
+    ASSERT_EQ(items.size(), 10u);
+    EXPECT_EQ(items[7], sign);
+    EXPECT_EQ(items[8], bar().wallet());
+    EXPECT_TRUE(sign->isVisible());
+    EXPECT_EQ(sign->symbol(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(sign->color(), style::namedColor(style::NamedColor::orange));
+    EXPECT_EQ(bar().wallet()->x(), sign->x() + sign->width() + 8);
+    ASSERT_FALSE(store().readProblem().empty());
+    EXPECT_EQ(sign->toolTip().toStdString(),
+              std::string(OrvaneStore::readFailure) + "\n" + store().readProblem());
+    EXPECT_TRUE(testing_support::writeShot(QStringLiteral("bar-bottom-blocked"),
+                                           QRect(720, 846 - 24, 720, 54 + 24), {&bar()}));
 }
 
 TEST_F(UpdatesTest, BackgroundAndBorderFollowTheOpacity) {

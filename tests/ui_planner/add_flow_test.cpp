@@ -197,6 +197,16 @@ TEST_F(AddFlowTest, APlannerErrorShowsOnEveryTabAndKeepsTheTitle) {
     EXPECT_EQ(editor().titleField()->text(), "");
 }
 
+TEST_F(AddFlowTest, AnUnreadableSaveShowsTheReaderReasonUnderTheErrorText) {
+    ASSERT_TRUE(files.createFolders(saveFile().parent_path()).ok());
+    ASSERT_TRUE(files.writeAtomically(saveFile(), R"({"goals":7})").ok());
+    open();
+    ASSERT_TRUE(store().saveBlocked());
+    EXPECT_TRUE(screen().errorLine()->isVisible());
+    EXPECT_EQ(screen().errorLine()->text().toStdString(),
+              std::string(OrvaneStore::readFailure) + "\ngoals: the value is not a list");
+}
+
 TEST_F(AddFlowTest, AClashWithAnotherGoalKeepsTheTitle) {
     OrvaneState saved;
     orvane::testing::add(saved, fixedGoal("Lunch", {780}, true, {wall("2026-05-04 13:00 +02:00")}));

@@ -330,7 +330,10 @@ TEST_P(FailedSaveTest, ShowsTheErrorAndKeepsEveryControlAtTheStoredValue) {
     EXPECT_TRUE(shown(error));
     if (blocked) {
         EXPECT_EQ(files.writes, writes);
-        EXPECT_EQ(error->text(), QString::fromLatin1(OrvaneStore::readFailure));
+        // The text as it stands, and under it what the reader found.
+        ASSERT_FALSE(store().readProblem().empty());
+        EXPECT_EQ(error->text(), QString::fromLatin1(OrvaneStore::readFailure) + '\n' +
+                                     QString::fromStdString(store().readProblem()));
     } else {
         EXPECT_EQ(error->text(), QStringLiteral("Could not save: the disk is full"));
     }

@@ -30,6 +30,7 @@ const std::vector<std::string> viewSymbols = {
     "checkmark.circle.fill",
     "circle",
     "dice.fill",
+    "exclamationmark.triangle.fill",
     "folder.fill",
     "heart.fill",
     "magnifyingglass",

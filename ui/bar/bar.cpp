@@ -18,6 +18,7 @@
 #include "ui/style/colors.h"
 #include "ui/style/symbol_label.h"
 #include "ui/style/time_text.h"
+#include "ui/style/tool_tip.h"
 #include "ui/style/typography.h"
 
 namespace orvane {
@@ -54,13 +55,13 @@ Bar::Bar(BarServices services, QWidget* parent)
         },
         this);
     mainMenu_->setObjectName(QStringLiteral("mainMenu"));
-    mainMenu_->setToolTip(QStringLiteral("Orvane menu"));
+    style::setPlainToolTip(*mainMenu_, QStringLiteral("Orvane menu"));
     mainMenu_->setAccessibleName(QStringLiteral("Orvane menu"));
 
     searchFace_ = bar::symbolFace("magnifyingglass", size * bar::symbolScale);
     search_ = new bar::FaceButton(searchFace_, this);
     search_->setObjectName(QStringLiteral("search"));
-    search_->setToolTip(QStringLiteral("Search apps"));
+    style::setPlainToolTip(*search_, QStringLiteral("Search apps"));
     search_->setAccessibleName(QStringLiteral("Search apps"));
     connect(search_, &QAbstractButton::clicked, this, [this] { services_.actions.openLauncher(); });
 
@@ -75,7 +76,7 @@ Bar::Bar(BarServices services, QWidget* parent)
     plannerFace_ = new bar::PlannerFace(size * bar::symbolScale);
     planner_ = new bar::FaceButton(plannerFace_, this);
     planner_->setObjectName(QStringLiteral("planner"));
-    planner_->setToolTip(QStringLiteral("Pivlo"));
+    style::setPlainToolTip(*planner_, QStringLiteral("Pivlo"));
     planner_->setAccessibleName(QStringLiteral("Pivlo"));
     connect(planner_, &QAbstractButton::clicked, this,
             [this] { services_.actions.openPivloSignal(); });
@@ -91,13 +92,22 @@ Bar::Bar(BarServices services, QWidget* parent)
     petMenu_->setObjectName(QStringLiteral("pet"));
     petMenu_->setAccessibleName(QStringLiteral("Pet menu"));
 
+    // Saving is blocked for the whole run or not at all, so the sign is made once.
+    blocked_ = bar::symbolFace("exclamationmark.triangle.fill", size * bar::symbolScale,
+                               style::namedColor(style::NamedColor::orange));
+    blocked_->setParent(this);
+    blocked_->setObjectName(QStringLiteral("saveBlocked"));
+    blocked_->setToolTip(qt(store.shownError(OrvaneStore::readFailure)));
+    blocked_->setAccessibleName(qt(OrvaneStore::readFailure));
+    blocked_->setVisible(store.saveBlocked());
+
     wallet_ = new TextBlock({}, style::monospaced(style::font(style::TextStyle::caption)), this);
     wallet_->setObjectName(QStringLiteral("wallet"));
     wallet_->setColor(style::namedColor(style::NamedColor::yellow));
     wallet_->setMaxLines(1);
     wallet_->setMinimumScale(walletMinimumScale);
     wallet_->setAlignment(Qt::AlignCenter);
-    wallet_->setToolTip(QStringLiteral("Coin wallet"));
+    style::setPlainToolTip(*wallet_, QStringLiteral("Coin wallet"));
     wallet_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     battery_ = new bar::BatteryItem(this);
@@ -110,6 +120,8 @@ Bar::Bar(BarServices services, QWidget* parent)
     for (QWidget* item : items())
         layout_->addWidget(item);
     layout_->insertWidget(layout_->indexOf(clock_), battery_);
+    if (blocked_->isHidden())
+        layout_->insertWidget(layout_->indexOf(wallet_), blocked_);
 
     followState(state);
     followNow(store.now().get());
@@ -126,8 +138,11 @@ Bar::Bar(BarServices services, QWidget* parent)
 Bar::~Bar() = default;
 
 std::vector<QWidget*> Bar::items() const {
-    std::vector<QWidget*> shown{mainMenu_,      search_,  separators_[0], strip_,
-                                separators_[1], planner_, petMenu_,       wallet_};
+    std::vector<QWidget*> shown{mainMenu_, search_,  separators_[0], strip_,
+                                separators_[1], planner_, petMenu_};
+    if (!blocked_->isHidden())
+        shown.push_back(blocked_);
+    shown.push_back(wallet_);
     if (!battery_->isHidden())
         shown.push_back(battery_);
     shown.push_back(clock_);
@@ -209,6 +224,7 @@ void Bar::applyIconSize(double size) {
     mainFace_->setPoints(size * bar::menuSymbolScale);
     searchFace_->setPoints(size * bar::symbolScale);
     plannerFace_->setPoints(size * bar::symbolScale);
+    blocked_->setPoints(size * bar::symbolScale);
     petFace_->setPoints(size * bar::petScale);
 }
 
@@ -231,6 +247,13 @@ void Bar::refreshBattery() {
     // Absent, it takes no room and leaves no gap: the layout skips hidden items and their spacing.
     if (battery_->isHidden() == level.has_value())
         battery_->setVisible(level.has_value());
+}
+
+void Bar::showEvent(QShowEvent* event) {
+    // The panel never becomes the active window, and Qt shows tool tips only in the active one
+    // unless the window says otherwise.
+    window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+    QWidget::showEvent(event);
 }
 
 void Bar::paintEvent(QPaintEvent*) {

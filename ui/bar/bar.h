@@ -32,7 +32,8 @@ class Separator;
 // The content of the bar panel: one strip of items along the panel, a row on the bottom and top
 // edges and a column on the left and right ones: the main menu, the search button, a separator,
 // the scrolling groups, pins and running apps, a separator, the planner button with its due
-// badge, the pet with its menu, the wallet, the battery when there is one, and the clock.
+// badge, the pet with its menu, a warning sign while saving is blocked, the wallet, the battery
+// when there is one, and the clock.
 //
 // It draws the store and owns no data. Each store property it shows is watched on its own and
 // changes only what it touches: a tick that moves only `now` repaints the clock (and the badge
@@ -53,6 +54,8 @@ class Bar : public QWidget {
     bar::FaceButton* plannerButton() const { return planner_; }
     bar::PlannerFace* plannerFace() const { return plannerFace_; }
     ColoredPopup* petMenu() const { return petMenu_; }
+    // The warning sign beside the wallet, shown while saving is blocked.
+    SymbolLabel* saveBlockedSign() const { return blocked_; }
     TextBlock* wallet() const { return wallet_; }
     bar::BatteryItem* battery() const { return battery_; }
     bar::BarClock* clock() const { return clock_; }
@@ -63,6 +66,7 @@ class Bar : public QWidget {
     QSize sizeHint() const override;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -86,6 +90,7 @@ class Bar : public QWidget {
     bar::PlannerFace* plannerFace_;
     ColoredPopup* petMenu_;
     EmojiLabel* petFace_;
+    SymbolLabel* blocked_;
     TextBlock* wallet_;
     bar::BatteryItem* battery_;
     bar::BarClock* clock_;

@@ -162,7 +162,7 @@ void PivloScreen::setTab(const QString& tab) {
 }
 
 void PivloScreen::showError(const std::string& error) {
-    error_->setText(QString::fromStdString(error));
+    error_->setText(QString::fromStdString(store_.shownError(error)));
     error_->setVisible(!error.empty());
 }
 

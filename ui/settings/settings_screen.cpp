@@ -158,7 +158,7 @@ void SettingsScreen::follow(const OrvaneState& state) {
 }
 
 void SettingsScreen::showError(const std::string& error) {
-    error_->setText(QString::fromStdString(error));
+    error_->setText(QString::fromStdString(store_.shownError(error)));
     error_->setVisible(!error.empty());
 }
 

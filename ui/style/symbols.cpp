@@ -19,6 +19,7 @@ constexpr std::array table = {
     SymbolGlyph{"checkmark.circle.fill", 0xe86c, "check_circle"},
     SymbolGlyph{"circle", 0xe836, "radio_button_unchecked"},
     SymbolGlyph{"dice.fill", 0xeb40, "casino"},
+    SymbolGlyph{"exclamationmark.triangle.fill", 0xe002, "warning"},
     SymbolGlyph{"folder.fill", 0xe2c7, "folder"},
     SymbolGlyph{"heart.fill", 0xe87d, "favorite"},
     SymbolGlyph{"magnifyingglass", 0xe8b6, "search"},
