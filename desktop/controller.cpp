@@ -83,13 +83,17 @@ Controller::~Controller() {
 }
 
 void Controller::launch() {
-    dockSession_.enter();
-
     panel_ = std::make_unique<FloatingPanel>();
     panel_->setContent(new Bar(BarServices{store_, *this, services_.opening, services_.urls,
                                            services_.applications, services_.icons,
                                            [this] { return Battery::status(services_.power); }}));
     position();
+    // The dock session waits on the disk (its marker is synced before the dock changes), so it
+    // follows the bar's first map rather than delaying it.
+    QTimer::singleShot(0, this, [this] {
+        if (!terminated_)
+            dockSession_.enter();
+    });
 
     keeper_.start([this] { return barArea(); });
 
