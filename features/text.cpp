@@ -192,42 +192,35 @@ std::string shown(std::string_view text) {
         return counts;
     };
     // Only the characters shown, and the dropped marks among them, are looked at, however long
-    // the text is.
+    // the text is. Past the bound, a character that would show cuts the text.
     std::size_t count = 0;
     bool cut = false;
+    const auto take = [&](std::string_view character) {
+        if (count < shownCharacters) {
+            if (append(character))
+                ++count;
+            return true;
+        }
+        const std::size_t kept = out.size();
+        cut = append(character);
+        out.resize(kept);
+        return !cut;
+    };
     Characters characters(text);
     if (auto* iterator = characters.get()) {
         std::int32_t begin = iterator->first();
         for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
              begin = end, end = iterator->next()) {
-            if (count == shownCharacters) {
-                const std::size_t kept = out.size();
-                cut = append(text.substr(static_cast<std::size_t>(begin),
-                                         static_cast<std::size_t>(end - begin)));
-                out.resize(kept);
-                if (cut)
-                    break;
-                continue;
-            }
-            if (append(text.substr(static_cast<std::size_t>(begin),
-                                   static_cast<std::size_t>(end - begin))))
-                ++count;
+            if (!take(text.substr(static_cast<std::size_t>(begin),
+                                  static_cast<std::size_t>(end - begin))))
+                break;
         }
     } else {
         for (std::size_t offset = 0; offset < text.size();) {
             const std::size_t next = offset + codePointOffset(text.substr(offset), 1);
-            const std::string_view point = text.substr(offset, next - offset);
+            if (!take(text.substr(offset, next - offset)))
+                break;
             offset = next;
-            if (count == shownCharacters) {
-                const std::size_t kept = out.size();
-                cut = append(point);
-                out.resize(kept);
-                if (cut)
-                    break;
-                continue;
-            }
-            if (append(point))
-                ++count;
         }
     }
     if (cut)
