@@ -225,7 +225,8 @@ void Controller::openPivloSignal() {
 
 void Controller::openReminderAlert() {
     if (!reminderAlertWindow_) {
-        reminderAlertWindow_ = window("Pivlo Reminder", new ReminderAlertScreen(store_), alertSize);
+        reminderAlertWindow_ = window(
+            "Pivlo Reminder", new ReminderAlertScreen(store_, services_.store.clock), alertSize);
         reminderAlertWindow_->setMinimumSize(minimumAlertSize);
         reminderAlertWindow_->setWindowFlag(Qt::WindowStaysOnTopHint);
         reminderAlertWindow_->installEventFilter(this);

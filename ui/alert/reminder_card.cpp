@@ -18,10 +18,10 @@
 namespace orvane {
 namespace {
 
-// Out of the keyboard's reach: see ReminderAlertScreen.
+// Reached by Tab only, never a default: see ReminderAlertScreen.
 PushButton* alertButton(const QString& text, ButtonLook look, QWidget* parent) {
     auto* button = new PushButton(text, look, parent);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;

@@ -70,8 +70,12 @@ void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette,
         painter.drawPath(outline);
     }
     if (face.focused) {
-        painter.setPen(
-            QPen(withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7), 2));
+        // On a face filled with the tint itself a tinted ring would vanish; its text colour shows.
+        const bool filled = face.look == ButtonLook::prominent && face.enabled;
+        const QColor ring =
+            filled ? withAlpha(text, 0.85)
+                   : withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7);
+        painter.setPen(QPen(ring, 2));
         painter.drawPath(continuousRect(area.adjusted(1, 1, -1, -1), buttonRadius));
     }
 
