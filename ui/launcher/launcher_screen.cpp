@@ -1,5 +1,7 @@
 #include "ui/launcher/launcher_screen.h"
 
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <unordered_set>
@@ -63,6 +65,14 @@ LauncherScreen::LauncherScreen(OrvaneStore& store, LauncherServices services, QW
         const std::string path = model_->path(row);
         togglePin(path);
     });
+    connect(list_, &LauncherList::leftAtTop, this,
+            [this] { field_->setFocus(Qt::BacktabFocusReason); });
+    connect(list_, &LauncherList::typed, this, [this](const QString& text) {
+        field_->setFocus(Qt::OtherFocusReason);
+        field_->end(false);
+        field_->insert(text);
+    });
+    field_->installEventFilter(this);
     setFocusProxy(field_);
 
     follow(store_.state().get());
@@ -100,6 +110,24 @@ void LauncherScreen::showEvent(QShowEvent* event) {
     lookAgain();
 }
 
+void LauncherScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        window()->close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool LauncherScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && model_->rowCount() > 0) {
+        list_->setFocus(Qt::TabFocusReason);
+        list_->focusRow(0, LauncherList::Part::name);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void LauncherScreen::lookAgain() {
     services_.entries.refresh();
     rebuildIfChanged();
@@ -116,7 +144,13 @@ void LauncherScreen::rebuildIfChanged() {
     builtRunning_ = std::move(running);
     search_.setCandidates(launcher::candidates(services_.entries, store_.running().get(),
                                                services_.opening, services_.urls));
+    // The reset would take the list back to its top.
+    const int scrolled = list_->verticalScrollBar()->value();
     model_->setApplications(search_.sorted(), search_.filter(field_->text().toStdString()));
+    list_->doItemsLayout();
+    list_->verticalScrollBar()->setValue(scrolled);
+    if (list_->focusedRow() >= 0)
+        list_->scrollTo(list_->currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 void LauncherScreen::refilter() {

@@ -72,10 +72,7 @@ void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette,
     if (face.focused) {
         // On a face filled with the tint itself a tinted ring would vanish; its text colour shows.
         const bool filled = face.look == ButtonLook::prominent && face.enabled;
-        const QColor ring =
-            filled ? withAlpha(text, 0.85)
-                   : withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7);
-        painter.setPen(QPen(ring, 2));
+        painter.setPen(QPen(filled ? withAlpha(text, 0.85) : focusRing(palette), focusRingWidth));
         painter.drawPath(continuousRect(area.adjusted(1, 1, -1, -1), buttonRadius));
     }
 
