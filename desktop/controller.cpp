@@ -25,6 +25,7 @@
 #include "ui/launcher/launcher_screen.h"
 #include "ui/planner/pivlo_screen.h"
 #include "ui/settings/settings_screen.h"
+#include "ui/style/colored_popup.h"
 #include "ui/style/symbol_label.h"
 
 namespace orvane {
@@ -85,9 +86,10 @@ void Controller::launch() {
     dockSession_.enter();
 
     panel_ = std::make_unique<FloatingPanel>();
-    panel_->setContent(new Bar(BarServices{store_, *this, services_.opening, services_.urls,
-                                           services_.applications, services_.icons,
-                                           [this] { return Battery::status(services_.power); }}));
+    bar_ = new Bar(BarServices{store_, *this, services_.opening, services_.urls,
+                               services_.applications, services_.icons,
+                               [this] { return Battery::status(services_.power); }});
+    panel_->setContent(bar_);
     position();
 
     keeper_.start([this] { return barArea(); });
@@ -261,6 +263,11 @@ void Controller::installShortcuts() {
     connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
 }
 
+void Controller::openBarMenu() {
+    if (bar_)
+        bar_->mainMenu()->openFromKeyboard();
+}
+
 void Controller::buildStatusItem() {
     statusMenu_ = std::make_unique<QMenu>();
     struct Entry {
@@ -268,6 +275,7 @@ void Controller::buildStatusItem() {
         void (Controller::*action)();
     };
     const Entry entries[] = {
+        {"Orvane menu", &Controller::openBarMenu},
         {"Open Orvane settings", &Controller::openSettings},
         {"Search apps", &Controller::openLauncher},
         {"Pivlo", &Controller::openPivloSignal},

@@ -1,6 +1,7 @@
 #include "ui/style/menu_row.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -57,9 +58,39 @@ void MenuRow::setHovered(bool hovered) {
     update();
 }
 
+bool MenuRow::highlighted() const {
+    return hovered_ || (keyed_ && hasFocus());
+}
+
 void MenuRow::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
+    keyed_ = false;
+    if (focusPolicy() != Qt::NoFocus && window()->focusWidget() != nullptr &&
+        window()->isAncestorOf(window()->focusWidget()))
+        setFocus(Qt::MouseFocusReason);
     setHovered(true);
+}
+
+void MenuRow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void MenuRow::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    keyed_ = event->reason() != Qt::MouseFocusReason;
+    update();
+}
+
+void MenuRow::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    keyed_ = false;
+    update();
 }
 
 void MenuRow::leaveEvent(QEvent* event) {
@@ -71,7 +102,7 @@ void MenuRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = style::primary(palette());
-    if (hovered_)
+    if (highlighted())
         painter.fillPath(style::continuousRect(QRectF(rect()), highlightRadius),
                          style::withAlpha(ink, highlightOpacity));
 
