@@ -274,6 +274,12 @@ void GroupsView::showItems() {
         itemRows_.push_back(row);
     }
     itemsBox_->setVisible(!itemRows_.empty());
+    // New rows join the end of the Tab order; they belong between the icon and the add buttons.
+    QWidget* previous = icon_->segment(icon_->count() - 1);
+    for (ItemRow* row : itemRows_) {
+        setTabOrder(previous, row->removeButton());
+        previous = row->removeButton();
+    }
 }
 
 void GroupsView::showGroups(const std::vector<Group>& groups) {
