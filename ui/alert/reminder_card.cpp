@@ -57,6 +57,7 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
         row->addWidget(checkOff_, 0, Qt::AlignVCenter);
     }
     dismiss_ = alertButton(QStringLiteral("Dismiss"), ButtonLook::standard, this);
+    name();
     connect(dismiss_, &QPushButton::clicked, this, [this] {
         const std::string id = id_;
         store_.dismissReminderPopup(id);
@@ -68,6 +69,11 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
 void ReminderCard::refresh(const Occurrence& popup) {
     title_->setText(QString::fromStdString(popup.title));
     time_->setText(timeText(popup.due));
+    name();
+}
+
+void ReminderCard::name() {
+    setAccessibleName(title_->text() + QStringLiteral(", ") + time_->text());
 }
 
 QString ReminderCard::time() const {

@@ -39,6 +39,9 @@ class ReminderCard : public Glass {
     static QString timeText(Instant due);
 
   private:
+    // Read as one item: the title and the time.
+    void name();
+
     OrvaneStore& store_;
     std::string id_;
     WrappedText* title_;

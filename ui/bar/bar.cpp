@@ -158,7 +158,7 @@ void Bar::followState(const OrvaneState& state) {
 
     const QString coins = qt(services_.store.coins());
     wallet_->setText(coins);
-    wallet_->setAccessibleName(coins);
+    wallet_->setAccessibleName(QStringLiteral("Coin wallet, ") + coins + QStringLiteral(" coins"));
 
     const Pet& pet = pets::pet(state);
     petFace_->setText(qt(pet.emoji));
@@ -218,7 +218,11 @@ void Bar::refreshStrip() {
 }
 
 void Bar::refreshDue() {
-    plannerFace_->setCount(services_.store.dueCount());
+    const std::int64_t due = services_.store.dueCount();
+    plannerFace_->setCount(due);
+    // The badge is drawn; a reader hears its count with the button.
+    planner_->setAccessibleDescription(due >= 1 ? QString::number(due) + QStringLiteral(" due")
+                                                : QString());
 }
 
 void Bar::refreshBattery() {
