@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/ui_bar/bar_fixture.h"
+#include "tests/ui_style/accessibility_tree.h"
 #include "ui/bar/bar_strip.h"
 
 namespace orvane {
@@ -133,6 +134,44 @@ TEST_F(PopupKeysTest, TheFaceOpensWithSpaceAndGetsTheFocusBack) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(menu->showing());
     EXPECT_EQ(QApplication::focusWidget(), menu);
+}
+
+TEST_F(PopupKeysTest, AReaderHearsEveryItemOfTheBar) {
+    using testing_support::Spoken;
+    // A reminder due, for the badge; the battery shown.
+    OrvaneState dueNow = state();
+    Occurrence due;
+    due.id = "g-1";
+    due.goalID = Uuid::random();
+    due.title = "Stretch";
+    due.due = clock.now() - 60;
+    dueNow.history.push_back(due);
+    ASSERT_TRUE(store().save(dueNow));
+    timers.fireAll();
+    batteryLevel = "80%";
+    OrvaneState shown = state();
+    shown.showBattery = true;
+    ASSERT_TRUE(store().save(shown));
+    settle();
+
+    const std::vector<Spoken> tree = testing_support::readTree(bar());
+    EXPECT_EQ(testing_support::missingFrom(
+                  tree, {{"Orvane menu", QAccessible::Button, ""},
+                         {"Search apps", QAccessible::Button, ""},
+                         {"Reading", QAccessible::Button, ""},
+                         {"Pivlo", QAccessible::Button, ""},
+                         {"Pet menu", QAccessible::Button, ""},
+                         {"Coin wallet, 0.00 coins", QAccessible::StaticText, ""},
+                         {"80%", QAccessible::StaticText, ""},
+                         {"12:00 AM, Jan 1", QAccessible::StaticText, ""}}),
+              std::vector<Spoken>{});
+    bool badgeRead = false;
+    for (QWidget* child : bar().findChildren<QWidget*>()) {
+        if (child->accessibleName() == QStringLiteral("Pivlo"))
+            badgeRead = QAccessible::queryAccessibleInterface(child)->text(
+                            QAccessible::Description) == QStringLiteral("1 due");
+    }
+    EXPECT_TRUE(badgeRead) << "the due badge is read with the planner button";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "tests/ui_planner/planner_fixture.h"
+#include "tests/ui_style/accessibility_tree.h"
 #include "tests/ui_style/focus_chain.h"
 #include "tests/ui_style/pictures.h"
 #include "ui/planner/planner_controls.h"
@@ -122,6 +123,33 @@ TEST_F(PlannerKeyboardTest, TheArrowKeysStepTheReminderCount) {
     press(Qt::Key_Up);
     EXPECT_EQ(testing_support::describe(QApplication::focusWidget()), "3 reminders");
     EXPECT_TRUE(writePicture(render(screen()), QStringLiteral("planner-focus-stepper")));
+}
+
+// Every control by its label and role; each goal card and reminder row read as one item.
+TEST_F(PlannerKeyboardTest, AReaderHearsEveryControlAndEachRowAsOneItem) {
+    using testing_support::Spoken;
+    PivloScreen& shown = openActive();
+    const std::string goal = "Drink, Next: May 5, 2026, 9:27 AM, daily";
+    EXPECT_EQ(testing_support::missingFrom(
+                  testing_support::readTree(shown),
+                  {{"Preview reminder", QAccessible::Button, ""},
+                   {"Roll the Dice", QAccessible::CheckBox, ""},
+                   {"History", QAccessible::CheckBox, ""},
+                   {"Start", QAccessible::SpinBox, ""},
+                   {"End", QAccessible::SpinBox, ""},
+                   {"1 reminders", QAccessible::Client, ""},
+                   {"Repeat daily", QAccessible::CheckBox, ""},
+                   {goal, QAccessible::Grouping, ""},
+                   {"Delete", QAccessible::Button, goal}}),
+              std::vector<Spoken>{});
+
+    showTab(planner::checkOffs.data());
+    const std::string row = "Drink, May 4, 2026, 9:47 AM";
+    EXPECT_EQ(testing_support::missingFrom(testing_support::readTree(shown),
+                                           {{"Reminders", QAccessible::Client, ""},
+                                            {row, QAccessible::Grouping, ""},
+                                            {"Check off +5", QAccessible::Button, row}}),
+              std::vector<Spoken>{});
 }
 
 }  // namespace

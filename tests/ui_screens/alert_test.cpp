@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/features/test_store.h"
+#include "tests/ui_style/accessibility_tree.h"
 #include "tests/ui_style/pictures.h"
 #include "ui/alert/reminder_alert_screen.h"
 #include "ui/alert/reminder_card.h"
@@ -291,6 +292,29 @@ TEST_F(AlertTest, ANewPopupTakesTheFocusBackAndLocksTheKeysAgain) {
     press(Qt::Key_Tab);
     press(Qt::Key_Space);
     EXPECT_TRUE(history("a")->claimed);
+}
+
+TEST_F(AlertTest, AReaderHearsTheHeadingAndEachCardAsOneItemWithItsButtons) {
+    OrvaneStore& running = startWith({due("a", "Stretch your legs", midnight + 9 * 3600 + 5 * 60)});
+    running.showReminderPreview();
+    settle();
+    using testing_support::Spoken;
+    const std::string card = "Stretch your legs, 9:05 AM";
+    const std::string preview = std::string(OrvaneStore::previewTitle) + ", 10:00 AM";
+    const std::vector<Spoken> tree = testing_support::readTree(*screen);
+    EXPECT_EQ(testing_support::missingFrom(
+                  tree, {{"A REMINDER WENT OFF", QAccessible::StaticText, ""},
+                         {card, QAccessible::Grouping, ""},
+                         {"Stretch your legs", QAccessible::Client, card},
+                         {"9:05 AM", QAccessible::StaticText, card},
+                         {"Check off", QAccessible::Button, card},
+                         {"Dismiss", QAccessible::Button, card},
+                         {preview, QAccessible::Grouping, ""},
+                         {"Dismiss", QAccessible::Button, preview},
+                         {"Dismiss all", QAccessible::Button, ""}}),
+              std::vector<Spoken>{});
+    for (const Spoken& node : tree)
+        EXPECT_NE(node.name, "bell.badge.fill") << "the bell is not read";
 }
 
 TEST_F(AlertTest, ALongTitleWrapsInsideItsCardRatherThanWideningTheWindow) {

@@ -21,6 +21,7 @@
 #include "platform/linux/icons.h"
 #include "tests/features/table_url_parser.h"
 #include "tests/features/test_store.h"
+#include "tests/ui_style/accessibility_tree.h"
 #include "tests/ui_style/pictures.h"
 #include "ui/launcher/launcher_list.h"
 #include "ui/style/text_field.h"
@@ -339,6 +340,25 @@ TEST_F(LauncherScreenTest, TheFocusedRowIsScrolledIntoViewAndSurvivesTheRebuild)
     press(Qt::Key_End);
     EXPECT_EQ(focusAt(), "ZZZ name");
     EXPECT_TRUE(visible());
+}
+
+TEST_F(LauncherScreenTest, AReaderHearsTheFieldAndEveryRow) {
+    const std::string calculator = folder + "org.gnome.Calculator.desktop";
+    open();
+    items::pin(store(), opening, calculator);
+    QApplication::processEvents();
+    using testing_support::Spoken;
+    EXPECT_EQ(testing_support::missingFrom(
+                  testing_support::readTree(*screen),
+                  {{"Search apps", QAccessible::StaticText, ""},
+                   {LauncherScreen::placeholder, QAccessible::EditableText, ""},
+                   {"Applications", QAccessible::List, ""},
+                   {"Calculator", QAccessible::ListItem, "Applications"},
+                   {"file2", QAccessible::ListItem, "Applications"},
+                   {"XTerm", QAccessible::ListItem, "Applications"}}),
+              std::vector<Spoken>{});
+    const QModelIndex pinned = screen->list()->model()->index(rowOf(calculator), 0);
+    EXPECT_EQ(pinned.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Pinned"));
 }
 
 // Real desktop entries in a folder, read by the real catalogue, with the real icon theme.

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tabs, SettingsTabOrderTest,
     testing::Values(
         TabCase{"Groups",
-                {"Groups", "Pet Shop", "Appearance", "field Group name", "folder.fill", "star.fill",
-                 "heart.fill", "square.grid.2x2.fill", "Remove news.example.com", "Remove Books",
+                {"Groups", "Pet Shop", "Appearance", "field Group name", "Folder", "Star", "Heart",
+                 "Grid", "Remove news.example.com", "Remove Books",
                  "Add apps or folders", "field https://website", "Save group", "New group", "Edit",
                  "Delete"}},
         TabCase{"Pet Shop",

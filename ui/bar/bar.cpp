@@ -1,5 +1,7 @@
 #include "ui/bar/bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "core/store.h"
@@ -31,12 +33,25 @@ bool isVertical(const std::string& edge) {
     return edge == "Left" || edge == "Right";
 }
 
+// The wallet, the battery and the clock draw their text themselves; a reader takes them for
+// text, read by their names.
+QAccessibleInterface* textAccessible(const QString& /*key*/, QObject* object) {
+    // These classes carry no meta-object of their own.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (dynamic_cast<TextBlock*>(widget) || dynamic_cast<bar::BatteryItem*>(widget) ||
+        dynamic_cast<bar::BarClock*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
+    return nullptr;
+}
+
 }  // namespace
 
 Bar::Bar(BarServices services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    static const bool installed = (QAccessible::installFactory(textAccessible), true);
+    (void)installed;
     setAttribute(Qt::WA_TranslucentBackground);
     // The bar is dark whatever the themes: white text and symbols.
     setPalette(style::schemePalette(false, themes::defaultAccent, bar::background(1)));

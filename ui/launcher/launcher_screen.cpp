@@ -50,10 +50,12 @@ LauncherScreen::LauncherScreen(OrvaneStore& store, LauncherServices services, QW
                                     Tone::primary, background_));
 
     field_ = new TextField(QString::fromLatin1(placeholder), background_);
+    field_->setAccessibleName(QString::fromLatin1(placeholder));
     column->addWidget(field_);
 
     model_ = new LauncherModel(services_.icons, this);
     list_ = new LauncherList(*model_, background_);
+    list_->setAccessibleName(QStringLiteral("Applications"));
     column->addWidget(list_, 1);
 
     connect(field_, &QLineEdit::textChanged, this, [this] { refilter(); });
