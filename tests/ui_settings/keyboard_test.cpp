@@ -129,6 +129,26 @@ TEST_F(SettingsKeyboardTest, SpaceAndTheArrowsWorkTheAppearanceControls) {
     EXPECT_TRUE(writePicture(render(screen()), QStringLiteral("settings-focus-guard")));
 }
 
+TEST_F(SettingsKeyboardTest, FocusRingPictures) {
+    SettingsScreen& shown = openActive("Groups");
+    for (auto* button : shown.findChildren<QAbstractButton*>()) {
+        if (button->text() == QStringLiteral("Edit")) {
+            click(button);
+            break;
+        }
+    }
+    const std::pair<const char*, const char*> stops[] = {
+        {"Groups", "settings-focus-tab"},
+        {"Star", "settings-focus-segment"},
+        {"Remove news.example.com", "settings-focus-remove"},
+        {"Save group", "settings-focus-save"},
+    };
+    for (const auto& [stop, picture] : stops) {
+        ASSERT_TRUE(tabTo(stop)) << stop;
+        EXPECT_TRUE(writePicture(render(shown), QString::fromLatin1(picture)));
+    }
+}
+
 TEST_F(SettingsKeyboardTest, TheRenamePopoverIsWorkedFromTheKeyboard) {
     openActive("Pet Shop");
     ASSERT_TRUE(tabTo("Name"));
