@@ -303,7 +303,7 @@ TEST_F(AlertTest, AReaderHearsTheHeadingAndEachCardAsOneItemWithItsButtons) {
     const std::string preview = std::string(OrvaneStore::previewTitle) + ", 10:00 AM";
     const std::vector<Spoken> tree = testing_support::readTree(*screen);
     EXPECT_EQ(testing_support::missingFrom(
-                  tree, {{"A REMINDER WENT OFF", QAccessible::StaticText, ""},
+                  tree, {{"A REMINDER WENT OFF", QAccessible::Heading, ""},
                          {card, QAccessible::Grouping, ""},
                          {"Stretch your legs", QAccessible::Client, card},
                          {"9:05 AM", QAccessible::StaticText, card},

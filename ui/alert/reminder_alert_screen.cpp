@@ -1,5 +1,7 @@
 #include "ui/alert/reminder_alert_screen.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -25,6 +27,15 @@ constexpr int spacing = 16;
 constexpr int cardSpacing = 12;
 constexpr double bellPoints = 42;
 constexpr double headingPoints = 34;
+constexpr const char* headingObject = "alertHeading";
+
+// The heading is read as one.
+QAccessibleInterface* headingAccessible(const QString& /*key*/, QObject* object) {
+    if (object->objectName() == QLatin1String(headingObject))
+        if (auto* label = qobject_cast<QLabel*>(object))
+            return new QAccessibleWidget(label, QAccessible::Heading);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -50,7 +61,12 @@ ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, const platform::Clo
     bell->setAccessibleName(QString());
     column->addWidget(bell, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(QString::fromLatin1(heading), background_);
+    static const bool installed = (QAccessible::installFactory(headingAccessible), true);
+    (void)installed;
+    // Named before its text, which already asks for its accessibility interface.
+    auto* title = new QLabel(background_);
+    title->setObjectName(QLatin1String(headingObject));
+    title->setText(QString::fromLatin1(heading));
     title->setTextFormat(Qt::PlainText);
     title->setFont(style::rounded(style::systemFont(headingPoints, QFont::ExtraBold)));
     title->setAlignment(Qt::AlignHCenter);
