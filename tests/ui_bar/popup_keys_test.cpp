@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/ui_bar/bar_fixture.h"
+#include "tests/ui_bar/shots.h"
 #include "tests/ui_style/accessibility_tree.h"
 #include "ui/bar/bar_strip.h"
 
@@ -59,6 +60,9 @@ TEST_F(PopupKeysTest, ArrowToTopAndReturnMovesTheBar) {
         press(Qt::Key_Down);
         EXPECT_EQ(lit(menu), QStringList{QString::fromUtf8(title)});
     }
+    const QRect shown = menu->popover()->geometry().adjusted(-24, -24, 24, 80);
+    EXPECT_TRUE(testing_support::writeShot(QStringLiteral("bar-main-menu-keyboard"), shown,
+                                           {&bar(), menu->popover()}));
     press(Qt::Key_Return);
     EXPECT_FALSE(menu->showing());
     EXPECT_EQ(state().edge, "Top");
