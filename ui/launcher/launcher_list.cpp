@@ -288,8 +288,13 @@ bool LauncherList::focusNextPrevChild(bool next) {
 
 void LauncherList::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
-    // Coming back with Shift+Tab lands on the last button of the row, as in any row of buttons.
-    const Part part = event->reason() == Qt::BacktabFocusReason ? Part::pin : Part::name;
+    // Tab lands on a row's first button, Shift+Tab on its last, as in any row of buttons; the
+    // window coming back to the front keeps the button it had.
+    Part part = focusedPart_;
+    if (event->reason() == Qt::TabFocusReason)
+        part = Part::name;
+    else if (event->reason() == Qt::BacktabFocusReason)
+        part = Part::pin;
     const int row = focusedRow();
     if (row >= 0)
         focusRow(row, part);

@@ -65,8 +65,8 @@ bool MenuRow::highlighted() const {
 void MenuRow::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
     keyed_ = false;
-    if (focusPolicy() != Qt::NoFocus && window()->focusWidget() != nullptr &&
-        window()->isAncestorOf(window()->focusWidget()))
+    // Only where the keyboard is already in the popup: a row never takes the focus from a field.
+    if (focusPolicy() != Qt::NoFocus && window()->focusWidget() != nullptr)
         setFocus(Qt::MouseFocusReason);
     setHovered(true);
 }
