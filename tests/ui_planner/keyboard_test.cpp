@@ -67,6 +67,8 @@ class PlannerKeyboardTest : public testing_support::PlannerTest {
 struct TabCase {
     const char* tab;
     std::vector<std::string> order;
+
+    friend void PrintTo(const TabCase& tab, std::ostream* out) { *out << tab.tab; }
 };
 
 class PlannerTabOrderTest : public PlannerKeyboardTest,

@@ -197,6 +197,8 @@ TEST_F(AlertTest, NoButtonIsFocusedOrDefaultWhenItAppearsAndAClickFocusesNone) {
 struct Burst {
     const char* name;
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+
+    friend void PrintTo(const Burst& burst, std::ostream* out) { *out << burst.name; }
 };
 
 class AlertKeyLockTest : public AlertTest, public testing::WithParamInterface<Burst> {};

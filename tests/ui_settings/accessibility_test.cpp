@@ -21,6 +21,8 @@ class SettingsReaderTest : public testing_support::SettingsTest {
 struct TabCase {
     const char* tab;
     std::vector<Spoken> nodes;
+
+    friend void PrintTo(const TabCase& tab, std::ostream* out) { *out << tab.tab; }
 };
 
 class SettingsTreeTest : public SettingsReaderTest, public testing::WithParamInterface<TabCase> {};

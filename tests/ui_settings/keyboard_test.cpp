@@ -66,6 +66,8 @@ class SettingsKeyboardTest : public testing_support::SettingsTest {
 struct TabCase {
     const char* tab;
     std::vector<std::string> order;
+
+    friend void PrintTo(const TabCase& tab, std::ostream* out) { *out << tab.tab; }
 };
 
 class SettingsTabOrderTest : public SettingsKeyboardTest,
