@@ -85,16 +85,16 @@ TEST_P(PlannerTabOrderTest, TabReachesEveryControlInReadingOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Tabs, PlannerTabOrderTest,
     ::testing::Values(TabCase{planner::rollTheDice.data(),
-                            {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
-                             "History", "field What is your goal?", "Start", "End", "1 reminders",
-                             "Repeat daily", "Delete"}},
-                    TabCase{planner::clockGoblin.data(),
-                            {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
-                             "History", "field What is your goal?", "field 13:00, 19:00",
-                             "Repeat daily", "Delete"}},
-                    TabCase{planner::checkOffs.data(),
-                            {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
-                             "History", "Reminders", "Check off +5"}}),
+                              {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
+                               "History", "field What is your goal?", "Start", "End", "1 reminders",
+                               "Repeat daily", "Delete"}},
+                      TabCase{planner::clockGoblin.data(),
+                              {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
+                               "History", "field What is your goal?", "field 13:00, 19:00",
+                               "Repeat daily", "Delete"}},
+                      TabCase{planner::checkOffs.data(),
+                              {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
+                               "History", "Reminders", "Check off +5"}}),
     [](const ::testing::TestParamInfo<TabCase>& info) {
         std::string name = info.param.tab;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -132,17 +132,16 @@ TEST_F(PlannerKeyboardTest, AReaderHearsEveryControlAndEachRowAsOneItem) {
     using testing_support::Spoken;
     PivloScreen& shown = openActive();
     const std::string goal = "Drink, Next: May 5, 2026, 9:27 AM, daily";
-    EXPECT_EQ(testing_support::missingFrom(
-                  testing_support::readTree(shown),
-                  {{"Preview reminder", QAccessible::Button, ""},
-                   {"Roll the Dice", QAccessible::CheckBox, ""},
-                   {"History", QAccessible::CheckBox, ""},
-                   {"Start", QAccessible::SpinBox, ""},
-                   {"End", QAccessible::SpinBox, ""},
-                   {"1 reminders", QAccessible::Client, ""},
-                   {"Repeat daily", QAccessible::CheckBox, ""},
-                   {goal, QAccessible::Grouping, ""},
-                   {"Delete", QAccessible::Button, goal}}),
+    EXPECT_EQ(testing_support::missingFrom(testing_support::readTree(shown),
+                                           {{"Preview reminder", QAccessible::Button, ""},
+                                            {"Roll the Dice", QAccessible::CheckBox, ""},
+                                            {"History", QAccessible::CheckBox, ""},
+                                            {"Start", QAccessible::SpinBox, ""},
+                                            {"End", QAccessible::SpinBox, ""},
+                                            {"1 reminders", QAccessible::Client, ""},
+                                            {"Repeat daily", QAccessible::CheckBox, ""},
+                                            {goal, QAccessible::Grouping, ""},
+                                            {"Delete", QAccessible::Button, goal}}),
               std::vector<Spoken>{});
 
     showTab(planner::checkOffs.data());

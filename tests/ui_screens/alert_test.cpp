@@ -224,18 +224,30 @@ INSTANTIATE_TEST_SUITE_P(
     Bursts, AlertKeyLockTest,
     testing::Values(
         Burst{"Letters",
-              {{Qt::Key_H, {}}, {Qt::Key_E, {}}, {Qt::Key_Y, {}}, {Qt::Key_Space, {}},
-               {Qt::Key_Y, {}}, {Qt::Key_O, {}}}},
-        Burst{"ReturnAndSpace",
-              {{Qt::Key_Return, {}}, {Qt::Key_Enter, {}}, {Qt::Key_Space, {}}, {Qt::Key_Return, {}}}},
+              {{Qt::Key_H, {}},
+               {Qt::Key_E, {}},
+               {Qt::Key_Y, {}},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Y, {}},
+               {Qt::Key_O, {}}}},
+        Burst{
+            "ReturnAndSpace",
+            {{Qt::Key_Return, {}}, {Qt::Key_Enter, {}}, {Qt::Key_Space, {}}, {Qt::Key_Return, {}}}},
         Burst{"TabThenSpace",
-              {{Qt::Key_Tab, {}}, {Qt::Key_Space, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Space, {}},
-               {Qt::Key_Tab, {}}, {Qt::Key_Space, {}}}},
+              {{Qt::Key_Tab, {}},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Tab, {}},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Tab, {}},
+               {Qt::Key_Space, {}}}},
         Burst{"BacktabThenSpace",
-              {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Space, {}},
-               {Qt::Key_Tab, {}}, {Qt::Key_Return, {}}}},
-        Burst{"EscapeAndArrows",
-              {{Qt::Key_Escape, {}}, {Qt::Key_Down, {}}, {Qt::Key_Right, {}}, {Qt::Key_Space, {}}}}),
+              {{Qt::Key_Backtab, Qt::ShiftModifier},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Tab, {}},
+               {Qt::Key_Return, {}}}},
+        Burst{
+            "EscapeAndArrows",
+            {{Qt::Key_Escape, {}}, {Qt::Key_Down, {}}, {Qt::Key_Right, {}}, {Qt::Key_Space, {}}}}),
     [](const testing::TestParamInfo<Burst>& info) { return std::string(info.param.name); });
 
 TEST_F(AlertTest, TabThenSpaceAfterASecondChecksOff) {
@@ -304,16 +316,15 @@ TEST_F(AlertTest, AReaderHearsTheHeadingAndEachCardAsOneItemWithItsButtons) {
     const std::string card = "Stretch your legs, 9:05 AM";
     const std::string preview = std::string(OrvaneStore::previewTitle) + ", 10:00 AM";
     const std::vector<Spoken> tree = testing_support::readTree(*screen);
-    EXPECT_EQ(testing_support::missingFrom(
-                  tree, {{"A REMINDER WENT OFF", QAccessible::Heading, ""},
-                         {card, QAccessible::Grouping, ""},
-                         {"Stretch your legs", QAccessible::Client, card},
-                         {"9:05 AM", QAccessible::StaticText, card},
-                         {"Check off", QAccessible::Button, card},
-                         {"Dismiss", QAccessible::Button, card},
-                         {preview, QAccessible::Grouping, ""},
-                         {"Dismiss", QAccessible::Button, preview},
-                         {"Dismiss all", QAccessible::Button, ""}}),
+    EXPECT_EQ(testing_support::missingFrom(tree, {{"A REMINDER WENT OFF", QAccessible::Heading, ""},
+                                                  {card, QAccessible::Grouping, ""},
+                                                  {"Stretch your legs", QAccessible::Client, card},
+                                                  {"9:05 AM", QAccessible::StaticText, card},
+                                                  {"Check off", QAccessible::Button, card},
+                                                  {"Dismiss", QAccessible::Button, card},
+                                                  {preview, QAccessible::Grouping, ""},
+                                                  {"Dismiss", QAccessible::Button, preview},
+                                                  {"Dismiss all", QAccessible::Button, ""}}),
               std::vector<Spoken>{});
     for (const Spoken& node : tree)
         EXPECT_NE(node.name, "bell.badge.fill") << "the bell is not read";

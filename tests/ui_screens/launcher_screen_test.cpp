@@ -348,15 +348,15 @@ TEST_F(LauncherScreenTest, AReaderHearsTheFieldAndEveryRow) {
     items::pin(store(), opening, calculator);
     QApplication::processEvents();
     using testing_support::Spoken;
-    EXPECT_EQ(testing_support::missingFrom(
-                  testing_support::readTree(*screen),
-                  {{"Search apps", QAccessible::StaticText, ""},
-                   {LauncherScreen::placeholder, QAccessible::EditableText, ""},
-                   {"Applications", QAccessible::List, ""},
-                   {"Calculator", QAccessible::ListItem, "Applications"},
-                   {"file2", QAccessible::ListItem, "Applications"},
-                   {"XTerm", QAccessible::ListItem, "Applications"}}),
-              std::vector<Spoken>{});
+    EXPECT_EQ(
+        testing_support::missingFrom(testing_support::readTree(*screen),
+                                     {{"Search apps", QAccessible::StaticText, ""},
+                                      {LauncherScreen::placeholder, QAccessible::EditableText, ""},
+                                      {"Applications", QAccessible::List, ""},
+                                      {"Calculator", QAccessible::ListItem, "Applications"},
+                                      {"file2", QAccessible::ListItem, "Applications"},
+                                      {"XTerm", QAccessible::ListItem, "Applications"}}),
+        std::vector<Spoken>{});
     const QModelIndex pinned = screen->list()->model()->index(rowOf(calculator), 0);
     EXPECT_EQ(pinned.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Pinned"));
 }

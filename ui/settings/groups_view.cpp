@@ -102,11 +102,11 @@ GroupsView::GroupsView(OrvaneStore& store, SettingsServices services, QWidget* p
 
     // A segment that shows a symbol still has words for a screen reader.
     constexpr std::array<const char*, iconChoices.size()> iconWords = {"Folder", "Star", "Heart",
-                                                                        "Grid"};
+                                                                       "Grid"};
     std::vector<Segment> icons;
     for (std::size_t i = 0; i < iconChoices.size(); ++i)
-        icons.push_back(
-            {QString::fromLatin1(iconChoices[i]), QString::fromLatin1(iconWords[i]), iconChoices[i]});
+        icons.push_back({QString::fromLatin1(iconChoices[i]), QString::fromLatin1(iconWords[i]),
+                         iconChoices[i]});
     icon_ = new SegmentedPicker(QStringLiteral("Icon"), std::move(icons),
                                 SegmentedPicker::Placement::afterLabel, editor);
     connect(icon_, &SegmentedPicker::picked, this, [this](const QString& symbol) {

@@ -1,8 +1,8 @@
 #include "ui/style/menu_row.h"
 
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "ui/style/colors.h"

@@ -240,8 +240,7 @@ QList<QWidget*> Popover::stops() const {
     if (!content_)
         return found;
     for (QWidget* child : content_->findChildren<QWidget*>()) {
-        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) &&
-            child->isEnabled())
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) && child->isEnabled())
             found.append(child);
     }
     std::stable_sort(found.begin(), found.end(), [this](QWidget* a, QWidget* b) {
