@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "Repeat daily", "Delete"}},
                       TabCase{planner::checkOffs.data(),
                               {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
+                               "History", "Reminders", "Check off +5"}},
+                      TabCase{planner::history.data(),
+                              {"Preview reminder", "Roll the Dice", "Clock Goblin", "Check-offs +5",
                                "History", "Reminders", "Check off +5"}}),
     [](const ::testing::TestParamInfo<TabCase>& info) {
         std::string name = info.param.tab;
