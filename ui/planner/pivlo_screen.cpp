@@ -106,6 +106,8 @@ PivloScreen::PivloScreen(OrvaneStore& store, Calendars& calendars, QWidget* pare
 
     editorPage_ = new QScrollArea(pages_);
     editorPage_->setWidgetResizable(true);
+    // Its controls are the Tab stops; the area follows the focus into view by itself.
+    editorPage_->setFocusPolicy(Qt::NoFocus);
     editorPage_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editorPage_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     editorPage_->setVerticalScrollBar(new ScrollIndicator(Qt::Vertical, editorPage_));
