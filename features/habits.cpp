@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/coin_economy.h"
 #include "core/store.h"
@@ -38,25 +39,75 @@ std::vector<Day> lastDays(const Calendar& calendar, Instant now) {
     return days;
 }
 
-// The days before the chart that continue a streak unbroken through it: those with reminders
-// after the last one not checked off.
-int daysKeptBefore(const SharedList<Occurrence>& history, const Calendar& calendar, Instant now,
-                   Instant chartStart, std::optional<Instant> lastMissed) {
-    const bool missed = lastMissed.has_value();
-    const Instant after = lastMissed.value_or(0);
-    const std::int64_t brokenDay = missed ? calendar.dayNumber(after) : 0;
-    std::vector<std::int64_t> kept;
-    history.forEach([&](const Occurrence& entry) {
-        if (!(entry.due < chartStart) || (missed && !(entry.due > after)) || !counted(entry, now))
-            return;
-        const std::int64_t day = calendar.dayNumber(entry.due);
-        // The history is mostly in order, so most repeats are the entry before's day.
-        if ((missed && day == brokenDay) || (!kept.empty() && kept.back() == day))
-            return;
-        kept.push_back(day);
-    });
-    std::sort(kept.begin(), kept.end());
-    return static_cast<int>(std::unique(kept.begin(), kept.end()) - kept.begin());
+// Daily planning appends a day's reminders goal by goal, so the history is nearly in order: an
+// insertion sort then costs little more than a look. Far out of order it gives way to a full sort.
+void sortNearlySorted(std::vector<Instant>& values) {
+    std::size_t budget = 8 * values.size();
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const Instant value = values[i];
+        std::size_t j = i;
+        for (; j > 0 && value < values[j - 1]; --j) {
+            values[j] = values[j - 1];
+            if (--budget == 0) {
+                values[j - 1] = value;
+                std::sort(values.begin(), values.end());
+                return;
+            }
+        }
+        values[j] = value;
+    }
+}
+
+// The start of the day after the one that starts at start. A day of 24 hours ends when the clock
+// next reads midnight, which one reading of the clock confirms; a day with a change of offset
+// (an offset change of under a minute passes unseen: none has been made since the 1940s) is
+// resolved through the calendar.
+std::optional<Instant> nextDay(const Calendar& calendar, Instant start) {
+    const Instant plain = start + 86'400;
+    if (calendar.minuteOfDay(plain) == 0)
+        return plain;
+    const auto sameTime = calendar.addDays(start, 1);
+    const auto next = sameTime ? calendar.startOfDay(*sameTime) : std::nullopt;
+    if (!next || !(*next > start))
+        return std::nullopt;
+    return next;
+}
+
+// The days before the chart that continue a streak unbroken through it: the days of the
+// checked-off reminders after the last one not checked off. They are walked in order of time, so
+// the calendar is asked about each day rather than each reminder.
+int daysKeptBefore(std::vector<Instant> dues, const Calendar& calendar,
+                   std::optional<Instant> lastMissed) {
+    if (lastMissed)
+        std::erase_if(dues, [&](Instant due) { return !(due > *lastMissed); });
+    sortNearlySorted(dues);
+
+    // The end of the last day counted, or of the day of the last miss.
+    std::optional<Instant> end;
+    if (lastMissed) {
+        const auto missedDay = calendar.startOfDay(*lastMissed);
+        end = missedDay ? nextDay(calendar, *missedDay) : std::nullopt;
+        if (!end)
+            return 0;
+    }
+    int days = 0;
+    for (const Instant due : dues) {
+        if (end && due < *end)
+            continue;
+        std::optional<Instant> next;
+        if (end && due < *end + 86'400)
+            next = nextDay(calendar, *end);
+        if (!next || !(due < *next)) {
+            const auto start = calendar.startOfDay(due);
+            next = start ? nextDay(calendar, *start) : std::nullopt;
+        }
+        // An instant the calendar cannot place is no day.
+        if (!next)
+            continue;
+        end = next;
+        ++days;
+    }
+    return days;
 }
 
 }  // namespace
@@ -77,11 +128,15 @@ Chart chart(const SharedList<Occurrence>& history, const Calendar& calendar, Ins
     // Days before the chart matter only through the streak, which ends at the last day before
     // the chart that has a reminder not checked off.
     std::optional<Instant> lastMissed;
+    std::vector<Instant> keptBefore;
+    keptBefore.reserve(history.size());
     history.forEach([&](const Occurrence& entry) {
         if (!counted(entry, now))
             return;
         if (entry.due < chartStart) {
-            if (!entry.claimed && (!lastMissed || entry.due > *lastMissed))
+            if (entry.claimed)
+                keptBefore.push_back(entry.due);
+            else if (!lastMissed || entry.due > *lastMissed)
                 lastMissed = entry.due;
             return;
         }
@@ -108,7 +163,7 @@ Chart chart(const SharedList<Occurrence>& history, const Calendar& calendar, Ins
         }
     }
     if (!broken)
-        chart.streak += daysKeptBefore(history, calendar, now, chartStart, lastMissed);
+        chart.streak += daysKeptBefore(std::move(keptBefore), calendar, lastMissed);
 
     const Day& today = chart.days.back();
     const int first = firstWeekday >= 1 && firstWeekday <= 7 ? firstWeekday : 1;
