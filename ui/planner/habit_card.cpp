@@ -165,8 +165,9 @@ HabitCard::HabitCard(OrvaneStore& store, Calendars& calendars, QWidget* parent)
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(lineGap);
-    streak_ = new TextLabel(QString(), style::font(TextStyle::headline), Tone::primary, this);
-    week_ = new TextLabel(QString(), style::font(TextStyle::body), Tone::secondary, this);
+    // Filled from the start, so the card keeps its height when its first chart arrives.
+    streak_ = new TextLabel(streakText(), style::font(TextStyle::headline), Tone::primary, this);
+    week_ = new TextLabel(weekText(), style::font(TextStyle::body), Tone::secondary, this);
     line->addWidget(streak_);
     line->addStretch(1);
     line->addWidget(week_);
