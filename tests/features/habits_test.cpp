@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/core/wall_time.h"
@@ -233,6 +234,17 @@ std::vector<ChartCase> cases() {
          0,
          1,
          "2026-03-12"},
+        // Days before the chart are walked one after the other; the one the clocks went forward
+        // ends an hour early, so late on it and early on the next are two days.
+        {"aStreakBeforeTheChartAcrossAShortDay",
+         berlin,
+         noon,
+         {{"2026-03-28 12:00 +01:00", true},
+          {"2026-03-29 23:30 +02:00", true},
+          {"2026-03-30 00:30 +02:00", true}},
+         {},
+         3,
+         0},
         {"aStreakLongerThanTheChart",
          berlin,
          noon,
@@ -284,12 +296,17 @@ class HabitChartTest : public ::testing::TestWithParam<ChartCase> {};
 TEST_P(HabitChartTest, CountsTheDaysTheStreakAndTheWeek) {
     const ChartCase& c = GetParam();
     const Calendar calendar(c.zone);
-    // Long cases are built in order; the chart must not rely on it.
+    // Long cases are built in order; the chart must not rely on it, whether a little out of order
+    // (neighbours swapped) or wholly (reversed).
     SharedList<Occurrence> history = historyOf(c.entries);
-    std::vector<Occurrence> shuffled = history.toVector();
-    std::reverse(shuffled.begin(), shuffled.end());
+    std::vector<Occurrence> swapped = history.toVector();
+    for (std::size_t i = 1; i < swapped.size(); i += 2)
+        std::swap(swapped[i - 1], swapped[i]);
+    std::vector<Occurrence> reversed = history.toVector();
+    std::reverse(reversed.begin(), reversed.end());
 
-    for (const auto& given : {history, SharedList<Occurrence>(shuffled)}) {
+    for (const auto& given :
+         {history, SharedList<Occurrence>(swapped), SharedList<Occurrence>(reversed)}) {
         const habits::Chart chart = habits::chart(given, calendar, wall(c.now), c.firstWeekday);
         ASSERT_EQ(chart.days.size(), static_cast<std::size_t>(habits::chartDays));
         EXPECT_EQ(chart.days.front().number, dayOf(c.firstDay));
