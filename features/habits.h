@@ -17,8 +17,8 @@ inline constexpr int chartDays = 30;
 struct Day {
     std::int64_t number = 0;  // the calendar's day number (days since 1970-01-01 on its clock)
     Instant start = 0;
-    int due = 0;      // reminders that fell due this day by now
-    int checked = 0;  // of those, the ones checked off, whenever that happened
+    int due = 0;             // reminders that fell due this day by now
+    int checked = 0;         // of those, the ones checked off, whenever that happened
     std::int64_t cents = 0;  // what those check-offs paid
 
     friend bool operator==(const Day&, const Day&) = default;

@@ -170,10 +170,7 @@ std::vector<ChartCase> cases() {
           {"2026-04-29 09:00 +02:00", true},
           {"2026-05-01 09:00 +02:00", true},
           {"2026-05-03 09:00 +02:00", true}},
-         {{"2026-04-28", 1, 0},
-          {"2026-04-29", 1, 1},
-          {"2026-05-01", 1, 1},
-          {"2026-05-03", 1, 1}},
+         {{"2026-04-28", 1, 0}, {"2026-04-29", 1, 1}, {"2026-05-01", 1, 1}, {"2026-05-03", 1, 1}},
          3,
          0},
         // The oldest day starts at its midnight; the second before lies outside the chart and
@@ -185,12 +182,8 @@ std::vector<ChartCase> cases() {
          {{"2026-04-05", 1, 1}},
          2,
          0},
-        {"aMissBeforeTheChartEndsAStreakThatFillsIt",
-         berlin,
-         noon,
-         daily("2026-03-20", 46, "08:00", "+01:00", {4, 10}),
-         every("2026-04-05", 30, 1, 1),
-         35,
+        {"aMissBeforeTheChartEndsAStreakThatFillsIt", berlin, noon,
+         daily("2026-03-20", 46, "08:00", "+01:00", {4, 10}), every("2026-04-05", 30, 1, 1), 35,
          500},
         {"futureRemindersIgnored",
          berlin,
@@ -245,21 +238,12 @@ std::vector<ChartCase> cases() {
          {},
          3,
          0},
-        {"aStreakLongerThanTheChart",
-         berlin,
-         noon,
-         daily("2026-01-01", 124, "08:00", "+01:00"),
-         every("2026-04-05", 30, 1, 1),
-         124,
-         500},
-        {"aStreakLongerThanTheChartEndsAtTheLastMiss",
-         berlin,
-         noon,
+        {"aStreakLongerThanTheChart", berlin, noon, daily("2026-01-01", 124, "08:00", "+01:00"),
+         every("2026-04-05", 30, 1, 1), 124, 500},
+        {"aStreakLongerThanTheChartEndsAtTheLastMiss", berlin, noon,
          joined(daily("2026-02-01", 92, "08:00", "+01:00", {10}),
                 {{"2026-02-11 23:00 +01:00", true}}),
-         every("2026-04-05", 29, 1, 1),
-         81,
-         0},
+         every("2026-04-05", 29, 1, 1), 81, 0},
         // The week of a locale that starts it on Sunday holds yesterday; Monday's holds today only.
         {"theWeekFromSunday",
          berlin,
@@ -334,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(Histories, HabitChartTest, ::testing::ValuesIn(cases())
 
 TEST(HabitChart, NothingToShowWhenTheCalendarCannotPlaceNow) {
     const Calendar calendar("Europe/Berlin");
-    EXPECT_TRUE(habits::chart({}, calendar, std::numeric_limits<double>::quiet_NaN(), 1)
-                    .days.empty());
+    EXPECT_TRUE(
+        habits::chart({}, calendar, std::numeric_limits<double>::quiet_NaN(), 1).days.empty());
     EXPECT_TRUE(habits::chart({}, calendar, 1e300, 1).days.empty());
 }
 

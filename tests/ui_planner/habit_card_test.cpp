@@ -1,6 +1,8 @@
 // The History tab's card of the last 30 days: what it shows and says, when it computes, and
 // pictures of it for people to look at.
 
+#include "ui/planner/habit_card.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,15 +12,14 @@
 #include "features/habits.h"
 #include "tests/ui_planner/planner_fixture.h"
 #include "tests/ui_style/pictures.h"
-#include "ui/planner/habit_card.h"
 #include "ui/style/colors.h"
 
 namespace orvane {
 namespace {
 
 using orvane::testing::wall;
-using testing_support::PlannerTest;
 using testing_support::pixel;
+using testing_support::PlannerTest;
 using testing_support::render;
 using testing_support::writePicture;
 
@@ -57,8 +58,8 @@ class HabitCardTest : public PlannerTest {
                 const Instant due = today - back * day + (8 + i * 3) * 3'600.0;
                 const bool missed = (back == 4 && i == 1) || (back == 12 && i > 0) ||
                                     (back == 19 && i == 0) || back == 25;
-                state.history.push_back(reminder(titles[i % 3], due, !missed && due < today + day,
-                                                 i == 3 ? 0 : 500));
+                state.history.push_back(
+                    reminder(titles[i % 3], due, !missed && due < today + day, i == 3 ? 0 : 500));
             }
         }
         state.history.push_back(reminder("Call Grandma", today + 19 * 3'600.0, false));

@@ -101,8 +101,7 @@ bool DayBars::event(QEvent* event) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), describe(day), this,
-                               slot(day).toAlignedRect());
+            QToolTip::showText(help->globalPos(), describe(day), this, slot(day).toAlignedRect());
         }
         return true;
     }
