@@ -133,8 +133,8 @@ PivloScreen::PivloScreen(OrvaneStore& store, Calendars& calendars, QWidget* pare
     auto* remindersColumn = new QVBoxLayout(remindersPage_);
     remindersColumn->setContentsMargins(0, 0, 0, 0);
     remindersColumn->setSpacing(spacing);
-    habits_ = new HabitCard(store_, calendars, remindersPage_);
-    remindersColumn->addWidget(habits_);
+    habitCard_ = new HabitCard(store_, calendars, remindersPage_);
+    remindersColumn->addWidget(habitCard_);
     reminders_ = new ReminderList(store_, calendars, remindersPage_);
     remindersColumn->addWidget(reminders_, 1);
     pages_->addWidget(remindersPage_);
@@ -166,7 +166,7 @@ void PivloScreen::setTab(const QString& tab) {
         pages_->setCurrentWidget(editorPage_);
     } else {
         const bool history = tab == qText(planner::history);
-        habits_->setVisible(history);
+        habitCard_->setVisible(history);
         reminders_->setHistoryForm(history);
         pages_->setCurrentWidget(remindersPage_);
     }

@@ -45,7 +45,7 @@ class PivloScreen : public QWidget {
     PlannerEditor* editor() const { return editor_; }
     GoalList* goals() const { return goals_; }
     ReminderList* reminders() const { return reminders_; }
-    HabitCard* habitCard() const { return habits_; }
+    HabitCard* habitCard() const { return habitCard_; }
     QLabel* errorLine() const { return error_; }
     QPushButton* previewButton() const { return preview_; }
     EmojiLabel* petLabel() const { return pet_; }
@@ -63,7 +63,7 @@ class PivloScreen : public QWidget {
     PlannerEditor* editor_;
     GoalList* goals_;
     QWidget* remindersPage_;
-    HabitCard* habits_;
+    HabitCard* habitCard_;
     ReminderList* reminders_;
     QPushButton* preview_;
     EmojiLabel* pet_;
