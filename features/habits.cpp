@@ -39,25 +39,6 @@ std::vector<Day> lastDays(const Calendar& calendar, Instant now) {
     return days;
 }
 
-// Daily planning appends a day's reminders goal by goal, so the history is nearly in order: an
-// insertion sort then costs little more than a look. Far out of order it gives way to a full sort.
-void sortNearlySorted(std::vector<Instant>& values) {
-    std::size_t budget = 8 * values.size();
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        const Instant value = values[i];
-        std::size_t j = i;
-        for (; j > 0 && value < values[j - 1]; --j) {
-            values[j] = values[j - 1];
-            if (--budget == 0) {
-                values[j - 1] = value;
-                std::sort(values.begin(), values.end());
-                return;
-            }
-        }
-        values[j] = value;
-    }
-}
-
 // The start of the day after the one that starts at start. A day of 24 hours ends when the clock
 // next reads midnight, which one reading of the clock confirms; a day with a change of offset
 // (an offset change of under a minute passes unseen: none has been made since the 1940s) is
@@ -73,32 +54,25 @@ std::optional<Instant> nextDay(const Calendar& calendar, Instant start) {
     return next;
 }
 
-// The days before the chart that continue a streak unbroken through it: the days of the
-// checked-off reminders after the last one not checked off. They are walked in order of time, so
-// the calendar is asked about each day rather than each reminder.
-int daysKeptBefore(std::vector<Instant> dues, const Calendar& calendar,
-                   std::optional<Instant> lastMissed) {
-    if (lastMissed)
-        std::erase_if(dues, [&](Instant due) { return !(due > *lastMissed); });
-    sortNearlySorted(dues);
-
-    // The end of the last day counted, or of the day of the last miss.
-    std::optional<Instant> end;
-    if (lastMissed) {
-        const auto missedDay = calendar.startOfDay(*lastMissed);
-        end = missedDay ? nextDay(calendar, *missedDay) : std::nullopt;
-        if (!end)
-            return 0;
-    }
+// The days of the instants, which come day by day (in any order within a day), after the day
+// that ends at end; nothing when they are further out of order. The calendar is asked about each
+// day rather than each instant.
+std::optional<int> daysOf(const std::vector<Instant>& dues, const Calendar& calendar,
+                          std::optional<Instant> end) {
+    std::optional<Instant> start;
     int days = 0;
     for (const Instant due : dues) {
+        if (start && due < *start)
+            return std::nullopt;
         if (end && due < *end)
             continue;
         std::optional<Instant> next;
-        if (end && due < *end + 86'400)
+        if (end && due < *end + 86'400) {
             next = nextDay(calendar, *end);
+            start = end;
+        }
         if (!next || !(due < *next)) {
-            const auto start = calendar.startOfDay(due);
+            start = calendar.startOfDay(due);
             next = start ? nextDay(calendar, *start) : std::nullopt;
         }
         // An instant the calendar cannot place is no day.
@@ -108,6 +82,27 @@ int daysKeptBefore(std::vector<Instant> dues, const Calendar& calendar,
         ++days;
     }
     return days;
+}
+
+// The days before the chart that continue a streak unbroken through it: the days of the
+// checked-off reminders after the last one not checked off.
+int daysKeptBefore(std::vector<Instant> dues, const Calendar& calendar,
+                   std::optional<Instant> lastMissed) {
+    // The end of the day of the last miss.
+    std::optional<Instant> end;
+    if (lastMissed) {
+        std::erase_if(dues, [&](Instant due) { return !(due > *lastMissed); });
+        const auto missedDay = calendar.startOfDay(*lastMissed);
+        end = missedDay ? nextDay(calendar, *missedDay) : std::nullopt;
+        if (!end)
+            return 0;
+    }
+    // Daily planning appends the reminders day by day, goal by goal, so the history is in order
+    // of days but for a hand-edited file.
+    if (const auto days = daysOf(dues, calendar, end))
+        return *days;
+    std::sort(dues.begin(), dues.end());
+    return daysOf(dues, calendar, end).value_or(0);
 }
 
 }  // namespace
