@@ -196,6 +196,37 @@ TEST_F(HabitCardTest, ComputesWhenTheHistoryOrTheDayChangesOnly) {
     EXPECT_EQ(card().streakText(), "Streak: 3 days");
 }
 
+// The user's zone as the host reports it, moved from Berlin to Tokyo while the program runs.
+class TravellingCalendars : public Calendars {
+  public:
+    const Calendar& current() override { return east ? tokyo : berlin; }
+
+    Calendar berlin{"Europe/Berlin"};
+    Calendar tokyo{"Asia/Tokyo"};
+    bool east = false;
+};
+
+TEST_F(HabitCardTest, ComputesAgainWhenTheZoneChanges) {
+    OrvaneState saved;
+    saved.history.push_back(reminder("a", wall("2026-05-04 09:00 +02:00"), true));
+    start(saved);
+    TravellingCalendars zones;
+    HabitCard card(store(), zones);
+    card.resize(800, 140);
+    card.show();
+    QApplication::processEvents();
+    const int computed = card.computations();
+    EXPECT_EQ(card.chart().days.back().start, wall("2026-05-04 00:00 +02:00"));
+
+    // Noon in Berlin is evening of the same date in Tokyo: the day's number stays, its hours move.
+    zones.east = true;
+    tickAfter(5);
+    EXPECT_EQ(card.computations(), computed + 1);
+    EXPECT_EQ(card.chart().days.back().start, wall("2026-05-04 00:00 +09:00"));
+    tickAfter(5);
+    EXPECT_EQ(card.computations(), computed + 1);
+}
+
 TEST_F(HabitCardTest, Pictures) {
     open();
     showTab("History");
