@@ -40,9 +40,9 @@ std::vector<Day> lastDays(const Calendar& calendar, Instant now) {
 }
 
 // The start of the day after the one that starts at start. A day of 24 hours ends when the clock
-// next reads midnight, which one reading of the clock confirms; a day with a change of offset
-// (an offset change of under a minute passes unseen: none has been made since the 1940s) is
-// resolved through the calendar.
+// next reads midnight, which one reading of the clock confirms; a day with a change of offset is
+// resolved through the calendar. (A change by less than a minute, which only the early decades of
+// standard time saw, would pass for none.)
 std::optional<Instant> nextDay(const Calendar& calendar, Instant start) {
     const Instant plain = start + 86'400;
     if (calendar.minuteOfDay(plain) == 0)
