@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The History tab's chart over years of reminders (100,000 entries, ten a day for 27 years): with
 // the streak broken inside the chart, the usual case, and with a streak as long as the history,
 // where every older day is placed on the calendar; that one also with each day's reminders in the

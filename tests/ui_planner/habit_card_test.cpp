@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The History tab's card of the last 30 days: what it shows and says, when it computes, and
 // pictures of it for people to look at.
 

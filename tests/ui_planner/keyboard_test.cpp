@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planner from the keyboard alone: every control a Tab stop in reading order, a reminder
 // checked off with Tab and Space.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui_settings/settings_fixture.h"
 #include "tests/ui_style/accessibility_tree.h"
 

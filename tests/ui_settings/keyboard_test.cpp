@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window from the keyboard alone: every control a Tab stop in reading order, worked
 // with Space and the arrows.
 
