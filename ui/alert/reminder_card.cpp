@@ -83,7 +83,6 @@ void ReminderCard::showTime() {
 void ReminderCard::name() {
     setAccessibleName(title_->text() + QStringLiteral(", ") + time_->text());
 }
-}
 
 QString ReminderCard::time() const {
     return time_->text();
