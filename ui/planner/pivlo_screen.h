@@ -17,6 +17,7 @@ namespace orvane {
 class Calendars;
 class EmojiLabel;
 class GoalList;
+class HabitCard;
 class OrvaneBackground;
 class OrvaneStore;
 class PlannerEditor;
@@ -45,6 +46,7 @@ class PivloScreen : public QWidget {
     PlannerEditor* editor() const { return editor_; }
     GoalList* goals() const { return goals_; }
     ReminderList* reminders() const { return reminders_; }
+    HabitCard* habitCard() const { return habitCard_; }
     QLabel* errorLine() const { return error_; }
     QPushButton* previewButton() const { return preview_; }
     EmojiLabel* petLabel() const { return pet_; }
@@ -61,6 +63,8 @@ class PivloScreen : public QWidget {
     QScrollArea* editorPage_;
     PlannerEditor* editor_;
     GoalList* goals_;
+    QWidget* remindersPage_;
+    HabitCard* habitCard_;
     ReminderList* reminders_;
     QPushButton* preview_;
     EmojiLabel* pet_;

@@ -40,7 +40,6 @@ QString PetCard::buyTitle(std::int64_t price) {
 
 PetCard::PetCard(OrvaneStore& store, const Pet& pet, QWidget* parent)
     : Glass(parent), store_(store), pet_(pet) {
-    setAccessibleName(qText(pet.id));
     QVBoxLayout* lines = column();
     lines->setSpacing(spacing);
     lines->addStretch(1);
@@ -77,6 +76,7 @@ PetCard::~PetCard() = default;
 
 void PetCard::refresh(const OrvaneState& state) {
     name_->setText(style::userText(pets::name(state, pet_)));
+    setAccessibleName(name_->text());
     const bool owned = pets::owned(state, pet_);
     snacks_->setVisible(owned);
     ownedRow_->setVisible(owned);
