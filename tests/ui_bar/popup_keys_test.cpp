@@ -43,7 +43,7 @@ class PopupKeysTest : public testing_support::BarTest {
             return titles;
         for (MenuRow* candidate : popup->popover()->content()->findChildren<MenuRow*>()) {
             if (candidate->highlighted())
-                titles.append(candidate->text());
+                titles.append(testing_support::readText(candidate->text()));
         }
         return titles;
     }

@@ -120,7 +120,7 @@ class LauncherScreenTest : public testing_support::StoreTest {
         const int row = screen->list()->focusedRow();
         if (row < 0)
             return "list";
-        return screen->list()->launcherModel().name(row).toStdString() +
+        return testing_support::readText(screen->list()->launcherModel().name(row)).toStdString() +
                (screen->list()->focusedPart() == LauncherList::Part::pin ? " pin" : " name");
     }
 

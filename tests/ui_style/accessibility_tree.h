@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui_style/read_text.h"
+
 namespace orvane::testing_support {
 
 // One node of the tree a screen reader reads.
@@ -29,7 +31,8 @@ inline void readTree(QAccessibleInterface* node, const std::string& inside,
                      std::vector<Spoken>& out) {
     if (!node || !node->isValid() || node->state().invisible)
         return;
-    const std::string name = node->text(QAccessible::Name).toStdString();
+    // The isolate marks around user text are silent.
+    const std::string name = readText(node->text(QAccessible::Name)).toStdString();
     if (!name.empty())
         out.push_back({name, node->role(), inside});
     const bool group = node->role() == QAccessible::Grouping || node->role() == QAccessible::List;

@@ -14,17 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui_style/read_text.h"
+
 namespace orvane::testing_support {
 
 // How a person would name a control: its accessible name, else its text, else its class.
 inline std::string describe(const QWidget* widget) {
     if (!widget)
         return "nothing";
+    // As a reader says it: the isolate marks around user text are silent.
     if (!widget->accessibleName().isEmpty())
-        return widget->accessibleName().toStdString();
+        return readText(widget->accessibleName()).toStdString();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
         button && !button->text().isEmpty())
-        return button->text().toStdString();
+        return readText(button->text()).toStdString();
     if (const auto* field = qobject_cast<const QLineEdit*>(widget))
         return "field " + field->placeholderText().toStdString();
     return widget->metaObject()->className();
