@@ -58,6 +58,37 @@ Status FakeFiles::writeAtomically(const fs::path& path, std::string_view bytes) 
     return success();
 }
 
+Status FakeFiles::keepCopy(const fs::path& file, const fs::path& copy) {
+    const auto found = files.find(file);
+    if (found == files.end())
+        return Error{"cannot keep a copy of " + file.string() + ": no such file or directory"};
+    if (!folders.contains(copy.parent_path()))
+        return Error{"cannot keep a copy as " + copy.string() + ": no such file or directory"};
+    if (exists(copy))
+        return Error{"cannot keep a copy as " + copy.string() + ": a file is in the way"};
+    files[copy] = found->second;
+    return success();
+}
+
+Status FakeFiles::moveAside(const fs::path& from, const fs::path& to) {
+    const auto found = files.find(from);
+    if (found == files.end())
+        return Error{"cannot move " + from.string() + ": no such file or directory"};
+    if (!folders.contains(to.parent_path()) || exists(to))
+        return Error{"cannot move " + from.string() + " to " + to.string() + ": a file is in the way"};
+    files[to] = std::move(found->second);
+    files.erase(from);
+    return success();
+}
+
+Status FakeFiles::remove(const fs::path& path) {
+    if (folders.contains(path) && !list(path).empty())
+        return Error{"cannot remove " + path.string() + ": directory not empty"};
+    files.erase(path);
+    folders.erase(path);
+    return success();
+}
+
 std::vector<std::string> FakeFiles::list(const fs::path& folder) const {
     std::vector<std::string> names;
     if (!folders.contains(folder))

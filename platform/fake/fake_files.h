@@ -33,6 +33,9 @@ class FakeFiles final : public Files {
     void removeLeftovers(const std::filesystem::path& path) override {
         leftoverRemovals.push_back(path);
     }
+    Status keepCopy(const std::filesystem::path& file, const std::filesystem::path& copy) override;
+    Status moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    Status remove(const std::filesystem::path& path) override;
     std::vector<std::string> list(const std::filesystem::path& folder) const override;
 
     std::filesystem::path home = "/home/tester/.local/share";

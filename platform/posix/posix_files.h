@@ -42,6 +42,9 @@ class PosixFiles final : public Files {
     Result<std::string> readAll(const std::filesystem::path& path) const override;
     Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     void removeLeftovers(const std::filesystem::path& path) override;
+    Status keepCopy(const std::filesystem::path& file, const std::filesystem::path& copy) override;
+    Status moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    Status remove(const std::filesystem::path& path) override;
     std::vector<std::string> list(const std::filesystem::path& folder) const override;
 
   private:

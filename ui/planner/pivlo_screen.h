@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace orvane {
 
+class RestoreButton;
+
 class Calendars;
 class EmojiLabel;
 class GoalList;
@@ -45,6 +47,7 @@ class PivloScreen : public QWidget {
     GoalList* goals() const { return goals_; }
     ReminderList* reminders() const { return reminders_; }
     QLabel* errorLine() const { return error_; }
+    RestoreButton* restoreButton() const { return restore_; }
     QPushButton* previewButton() const { return preview_; }
     EmojiLabel* petLabel() const { return pet_; }
 
@@ -56,6 +59,7 @@ class PivloScreen : public QWidget {
     OrvaneBackground* background_;
     ThemeTabs* tabs_;
     QLabel* error_;
+    RestoreButton* restore_;
     QStackedWidget* pages_;
     QScrollArea* editorPage_;
     PlannerEditor* editor_;

@@ -12,6 +12,8 @@ class QScrollArea;
 
 namespace orvane {
 
+class RestoreButton;
+
 class AppearanceCard;
 class EmojiLabel;
 class GroupsView;
@@ -48,6 +50,7 @@ class SettingsScreen : public QWidget {
     EmojiLabel* coin() const { return coin_; }
     QLabel* wallet() const { return wallet_; }
     QLabel* errorLine() const { return error_; }
+    RestoreButton* restoreButton() const { return restore_; }
     QScrollArea* scroller() const { return scroll_; }
     // The content of the tab shown; nothing for the other two.
     GroupsView* groupsView() const { return groups_; }
@@ -71,6 +74,7 @@ class SettingsScreen : public QWidget {
     QLabel* wallet_;
     ThemeTabs* tabs_;
     QLabel* error_;
+    RestoreButton* restore_;
     QScrollArea* scroll_;
     GroupsView* groups_ = nullptr;
     PetsView* pets_ = nullptr;
