@@ -11,7 +11,7 @@ namespace orvane {
 
 OrvaneStore::OrvaneStore(StoreServices services)
     : services_(services),
-      url_(services.files.dataHome() / "Orvane" / "orvane.json"),
+      url_(savePath(services.files)),
       now_(services.clock.now()),
       lastTick_(now_.get()),
       lastUptime_(services.clock.uptime()) {

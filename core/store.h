@@ -113,6 +113,10 @@ class OrvaneStore {
     std::string coins() const;
     bool walletFull() const;
 
+    // Where the save file of these files is: "Orvane/orvane.json" in the data folder.
+    static std::filesystem::path savePath(const platform::Files& files) {
+        return files.dataHome() / "Orvane" / "orvane.json";
+    }
     const std::filesystem::path& saveFilePath() const { return url_; }
     bool saveBlocked() const { return saveBlocked_; }
     // Why the save file could not be read, as the reader found it ("history: entry 12: due: the

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 
 #include <QApplication>
 #include <QIcon>
@@ -10,12 +11,16 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "desktop/backup_command.h"
 #include "desktop/controller.h"
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
 #include "platform/linux/start_refusal.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_session_lock.h"
+#include "platform/posix/system_clock.h"
 #include "ui/style/symbols.h"
 
 namespace orvane {
@@ -49,6 +54,15 @@ void useDarkScheme(QApplication& app) {
 }  // namespace
 
 int runOrvane(int argc, char** argv) {
+    // Answered before anything needs a display, for a desktop that will not start the program.
+    if (const auto command = backupCommand(argc, argv)) {
+        platform::PosixFiles files = platform::PosixFiles::fromEnvironment();
+        platform::SystemClock clock;
+        HostCalendar calendars;
+        platform::PosixSessionLock lock(platform::sessionLockPath());
+        return runBackupCommand(*command, files, clock, calendars, lock, std::cout, std::cerr);
+    }
+
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
     // Before anything reaches for the bus: a silent one would hold the start for good.

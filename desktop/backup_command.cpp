@@ -1,0 +1,82 @@
+#include "desktop/backup_command.h"
+
+#include <string_view>
+
+#include "core/backups.h"
+#include "core/save_file.h"
+#include "core/store.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view listOption = "--list-backups";
+constexpr std::string_view restoreOption = "--restore-backup";
+
+int listBackups(const Backups& backups, platform::Files& files, std::ostream& out) {
+    const auto dates = backups.list();
+    if (dates.empty()) {
+        out << "No backups in " << backups.folder().string() << ".\n";
+        return 0;
+    }
+    for (const BackupDate date : dates) {
+        const auto path = backups.pathOf(date);
+        out << date.text() << "  " << path.string();
+        auto bytes = files.readAll(path);
+        const auto decoded = bytes ? SaveFile::decode(bytes.value())
+                                   : platform::Result<OrvaneState>(bytes.error());
+        if (!decoded)
+            out << "  (cannot be read: " << decoded.error().description << ")";
+        out << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<BackupCommand> backupCommand(int argc, const char* const* argv) {
+    if (argc == 2 && argv[1] == listOption)
+        return BackupCommand{BackupCommand::Kind::list, {}};
+    if (argc == 3 && argv[1] == restoreOption)
+        return BackupCommand{BackupCommand::Kind::restore, argv[2]};
+    if (argc == 2 && std::string_view(argv[1]).starts_with(std::string(restoreOption) + "="))
+        return BackupCommand{BackupCommand::Kind::restore,
+                             std::string(std::string_view(argv[1]).substr(restoreOption.size() + 1))};
+    return std::nullopt;
+}
+
+int runBackupCommand(const BackupCommand& command, platform::Files& files, platform::Clock& clock,
+                     Calendars& calendars, platform::SessionLock& lock, std::ostream& out,
+                     std::ostream& err) {
+    const auto saveFile = OrvaneStore::savePath(files);
+    Backups backups(files, saveFile);
+    if (command.kind == BackupCommand::Kind::list)
+        return listBackups(backups, files, out);
+
+    const auto date = BackupDate::parse(command.date);
+    if (!date) {
+        err << "orvane: '" << command.date << "' is not a day of the form YYYY-MM-DD\n";
+        return 2;
+    }
+    if (!lock.tryTake()) {
+        err << "orvane: Orvane is running. Quit it first, or use the button in its settings "
+               "window.\n";
+        return 1;
+    }
+    const bool hadFile = files.exists(saveFile);
+    const auto now = clock.now();
+    const Calendar& calendar = calendars.current();
+    const auto damaged = backups.damagedPath(now, calendar);
+    auto restored = backups.restore(*date, now, calendar);
+    if (!restored) {
+        err << "orvane: " << OrvaneStore::restoreFailurePrefix << restored.error().description
+            << '\n';
+        return 1;
+    }
+    out << "Restored the save from " << date->text() << " to " << saveFile.string() << ".\n";
+    if (hadFile)
+        out << "The save file it replaced is kept as " << damaged.string() << ".\n";
+    return 0;
+}
+
+}  // namespace orvane
