@@ -1,5 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README are the contract: `make run` and `make test`.
-.PHONY: all bootstrap build run test test-release test-asan test-asan-full test-fuzz bench fuzz install deb figures clean
+.PHONY: all bootstrap build run test test-release test-asan test-asan-full test-fuzz bench fuzz install uninstall deb figures clean
 
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 60
@@ -53,8 +54,16 @@ bench: build
 figures: build
 	bench/process-figures build/release
 
+# CMake rewrites install_manifest.txt at every install, `make deb`'s and the tests' included, so
+# the list of what `make install` put down is kept apart for `make uninstall`.
+INSTALLED = build/release/make-install-manifest.txt
+
 install: build
 	cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+	cp build/release/install_manifest.txt $(INSTALLED)
+
+uninstall:
+	scripts/uninstall $(INSTALLED)
 
 # A Debian package of the release build, written to build/release.
 deb: build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one save's file work: the whole file written to a fresh temporary file, synced,
 // renamed over the old one and the folder synced. Sizes: a new user's file, a year's history,
 // several years'.

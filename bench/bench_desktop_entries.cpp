@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing the application folders, as the launcher does on every redraw and the running list on
 // every tick. Cold: a fresh catalogue parses every file. Warm: the same catalogue asked again,
 // which only looks at the folders' times. Measured on this machine's four folders, and on a

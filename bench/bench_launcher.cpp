@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher with 2,000 applications: one keystroke in the search field (filter, rows, layout
 // and the window's repaint), the filter alone, and the rebuild that follows a change of the
 // application folders (names folded and collated, the list sorted).

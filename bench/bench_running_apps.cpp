@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding the running-applications list, as the store's tick does every 5 seconds, with 30
 // xterms open on a private Xvfb + openbox session that this program starts and stops itself.
 // Three cases: a rebuild with nothing changed (the usual tick), a rebuild after one window's

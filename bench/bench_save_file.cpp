@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save file's cost as the history grows: reading it at start, writing it after every change,
 // the copy every operation takes before changing the state, the destruction of the state a save
 // replaces, and a whole save (encode plus atomic write with fsync).

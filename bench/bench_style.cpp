@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shared look costs to draw: a cached background repainted, the same rendered afresh
 // (a resize or a colour change), a glass card repainted and moved, and a themed popup opened
 // and closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bar costs on a busy desktop (10 groups, 15 pins, 25 running apps): one tick that moves
 // only the store's `now` (into the next minute, so the clock is redrawn), with the store's own tick
 // alone beside it for comparison; and a rebuild of every tile of the strip, laid out and painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the planner screen costs over years of history (100,000 reminders): opening the History
 // tab, the rows recomputed when the history changes (switching between the two lists), a tick
 // that leaves the history alone with the list in view (beside the store's tick alone), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // soak_store [--days N] [--ticks-per-hour N] [--data DIR]
 //
 // Drives one store through simulated working days in one process, for a leak checker to watch

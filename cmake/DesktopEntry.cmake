@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at install time (see Install.cmake): writes a desktop entry whose Exec is the program's
 # absolute path under the prefix being installed to, so the entry works for any prefix, on PATH
 # or not. CMAKE_INSTALL_PREFIX here is the one given to `cmake --install --prefix` (or CPack's).

@@ -1,7 +1,10 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` (cmake --install, PREFIX honoured) and `make deb` put on a machine: the
-# three programs, a desktop entry for each program a user starts, and the application icons in
-# the hicolor theme, PNGs rendered from the SVGs at build time.
+# three programs, a desktop entry for each program a user starts, the application icons in
+# the hicolor theme, PNGs rendered from the SVGs at build time, and the documents of
+# Documentation.cmake.
 include(GNUInstallDirs)
+include(cmake/Documentation.cmake)
 
 install(TARGETS orvane pivlo orvane-dock-guard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -58,7 +61,15 @@ if(BUILD_TESTING)
   # Installs into a scratch prefix (one with a space in it) and checks the layout and entries.
   add_test(NAME install_layout
            COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-install ${PROJECT_BINARY_DIR})
-  set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120)
+  # Builds the .deb into a scratch folder and runs lintian on it.
+  add_test(NAME package_lintian
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-package ${PROJECT_BINARY_DIR})
+  # Every install, CPack's too, rewrites the build's install_manifest.txt, which the layout test
+  # reads: one at a time.
+  set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120
+                                                 RESOURCE_LOCK install_manifest)
+  set_tests_properties(package_lintian PROPERTIES LABELS install TIMEOUT 600
+                                                  RESOURCE_LOCK install_manifest)
 endif()
 
 include(cmake/Package.cmake)

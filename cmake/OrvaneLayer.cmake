@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # orvane_layer(NAME DIR [EXCLUDE file...]): one static library from the sources of a folder and its
 # subfolders. New files join the build without editing a list (the glob is re-checked at each build).
 function(orvane_layer name dir)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make deb`: a Debian package of what the install rules put in place, under /usr.
 #
 # Depends: the runtime packages of scripts/bootstrap (fonts, icon themes, the Qt SVG plugins,
@@ -9,6 +10,17 @@ execute_process(
   OUTPUT_STRIP_TRAILING_WHITESPACE
   COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX REPLACE "[ \t\r\n]+" ", " orvane_runtime_packages "${orvane_runtime_packages}")
+
+# A native package: built from the project's own tree, so its version is the project's, without a
+# Debian revision, and its changelog is data/debian/changelog, whose newest entry must be this
+# version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/debian/changelog orvane_changelog_head LIMIT_COUNT 1)
+if(NOT orvane_changelog_head MATCHES "^orvane \\(([^)]+)\\)")
+  message(FATAL_ERROR "data/debian/changelog: no 'orvane (VERSION)' at the top")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "data/debian/changelog is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
@@ -33,6 +45,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${orvane_runtime_packages}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The dock backends run these tools where their desktops are; neither is needed elsewhere.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xfconf, libglib2.0-bin")
 include(CPack)

@@ -1,6 +1,6 @@
 #include "desktop/backup_command.h"
 
-#include <string_view>
+#include <utility>
 
 #include "core/backups.h"
 #include "core/save_file.h"
@@ -9,9 +9,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr std::string_view listOption = "--list-backups";
-constexpr std::string_view restoreOption = "--restore-backup";
 
 int listBackups(const Backups& backups, platform::Files& files, std::ostream& out) {
     const auto dates = backups.list();
@@ -34,14 +31,11 @@ int listBackups(const Backups& backups, platform::Files& files, std::ostream& ou
 
 }  // namespace
 
-std::optional<BackupCommand> backupCommand(int argc, const char* const* argv) {
-    if (argc == 2 && argv[1] == listOption)
+std::optional<BackupCommand> backupCommand(const platform::CommandLine& line) {
+    if (auto date = line.value(restoreBackupOption.name))
+        return BackupCommand{BackupCommand::Kind::restore, std::move(*date)};
+    if (line.has(listBackupsOption.name))
         return BackupCommand{BackupCommand::Kind::list, {}};
-    if (argc == 3 && argv[1] == restoreOption)
-        return BackupCommand{BackupCommand::Kind::restore, argv[2]};
-    if (argc == 2 && std::string_view(argv[1]).starts_with(std::string(restoreOption) + "="))
-        return BackupCommand{BackupCommand::Kind::restore,
-                             std::string(std::string_view(argv[1]).substr(restoreOption.size() + 1))};
     return std::nullopt;
 }
 

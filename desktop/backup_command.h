@@ -6,6 +6,7 @@
 
 #include "core/calendar.h"
 #include "platform/clock.h"
+#include "platform/posix/command_line.h"
 #include "platform/files.h"
 #include "platform/session_lock.h"
 
@@ -19,9 +20,14 @@ struct BackupCommand {
     std::string date;  // restore: the backup's day as YYYY-MM-DD
 };
 
-// "--list-backups", or "--restore-backup DATE" / "--restore-backup=DATE", as the only option;
-// nothing for any other command line, which starts the program as always.
-std::optional<BackupCommand> backupCommand(int argc, const char* const* argv);
+inline constexpr platform::CommandOption listBackupsOption{
+    "list-backups", '\0', "", "list the save file's daily backups and exit"};
+inline constexpr platform::CommandOption restoreBackupOption{
+    "restore-backup", '\0', "DATE",
+    "put the backup of DATE (YYYY-MM-DD) in the save file's place and exit"};
+
+// What the command line asks of the backups, if anything.
+std::optional<BackupCommand> backupCommand(const platform::CommandLine& line);
 
 // Does it and returns the exit status: 0 done, 1 refused or failed, 2 a date that is no day.
 // A restore needs the session lock, so that no running Orvane writes over what it puts in place.

@@ -1,15 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/orvane_app.h"
 
 #include <unistd.h>
-
-#include <cstdio>
-#include <iostream>
 
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
+#include <iostream>
 
 #include "desktop/backup_command.h"
 #include "desktop/controller.h"
@@ -18,6 +17,8 @@
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
 #include "platform/linux/start_refusal.h"
+#include "platform/linux/x11_display.h"
+#include "platform/posix/command_line.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_session_lock.h"
 #include "platform/posix/system_clock.h"
@@ -26,6 +27,13 @@
 namespace orvane {
 
 namespace {
+
+// Every option is answered before anything needs a display.
+constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption,
+                                                     listBackupsOption, restoreBackupOption};
+constexpr platform::CommandDescription orvaneCommand{
+    "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
+    orvaneOptions};
 
 // Every window of the program uses the dark scheme.
 void useDarkScheme(QApplication& app) {
@@ -54,14 +62,18 @@ void useDarkScheme(QApplication& app) {
 }  // namespace
 
 int runOrvane(int argc, char** argv) {
-    // Answered before anything needs a display, for a desktop that will not start the program.
-    if (const auto command = backupCommand(argc, argv)) {
+    const platform::CommandLine line = platform::parseCommandLine(orvaneOptions, argc, argv);
+    if (const auto status = platform::answerCommandLine(orvaneCommand, line, std::cout, std::cerr))
+        return *status;
+    if (const auto command = backupCommand(line)) {
         platform::PosixFiles files = platform::PosixFiles::fromEnvironment();
         platform::SystemClock clock;
         HostCalendar calendars;
         platform::PosixSessionLock lock(platform::sessionLockPath());
         return runBackupCommand(*command, files, clock, calendars, lock, std::cout, std::cerr);
     }
+    if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
+        return 1;
 
     // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -113,8 +125,7 @@ int runOrvane(int argc, char** argv) {
                       desktop.currentDesktop, static_cast<std::int64_t>(::getpid())});
 
     if (controller.store().saveBlocked()) {
-        std::fprintf(stderr, "%s\n%s\n", OrvaneStore::readFailure,
-                     controller.store().readProblem().c_str());
+        std::cerr << OrvaneStore::readFailure << '\n' << controller.store().readProblem() << '\n';
     }
 
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save-file reader on arbitrary bytes: it must never crash, hang or leak, and whatever it
 // accepts must write back to bytes that read as the same state and write identically again.
 

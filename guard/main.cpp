@@ -1,19 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvane-dock-guard: started by Orvane at launch; when that run ends without quitting (a crash,
-// SIGKILL), it puts the desktop's dock back. It takes no arguments and does nothing when started
-// any other way.
+// SIGKILL), it puts the desktop's dock back. Orvane gives it no arguments; started any other way
+// it does nothing.
 
 #include <cstdlib>
+#include <iostream>
 
 #include "desktop/dock_backends.h"
 #include "desktop/dock_guard.h"
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/ini_settings.h"
 #include "platform/linux/process_runner.h"
+#include "platform/posix/command_line.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_session_lock.h"
 
-int main() {
+namespace {
+
+constexpr orvane::platform::CommandOption guardOptions[] = {orvane::platform::helpOption,
+                                                            orvane::platform::versionOption};
+constexpr orvane::platform::CommandDescription guardCommand{
+    "orvane-dock-guard",
+    "Puts the desktop's dock back when the Orvane run that started it ends without quitting.",
+    guardOptions};
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace orvane;
+    const platform::CommandLine line = platform::parseCommandLine(guardOptions, argc, argv);
+    if (const auto status = platform::answerCommandLine(guardCommand, line, std::cout, std::cerr))
+        return *status;
     if (!platform::waitForWatchedProcess())
         return 2;
     platform::PosixSessionLock lock(platform::sessionLockPath());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for Orvane's whole-process figures: the least a Qt 6 Widgets bar can cost. One
 // frameless 1920 x 54 window along the bottom with 20 tool buttons, a clock label refreshed every 5
 // seconds and an empty 0.45-second timer standing in for a window keeper's tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // map_watch OUT PROGRAM [ARGS...]: starts PROGRAM and writes to OUT the milliseconds from its exec
 // to the first MapNotify among the root window's children, that is the first top-level window the
 // server shows (under a reparenting window manager, the frame around it). The watcher selects

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/session_bus_probe.h"
 
 #include <poll.h>
@@ -93,6 +94,8 @@ bool await(int fd, short events, std::int64_t deadline) {
     }
 }
 
+enum class Heard { nobody, silent, answers };
+
 // Nothing when nobody listens there; else whether the listener answered in time.
 std::optional<bool> knock(const SocketAddress& address, std::int64_t deadline) {
     sockaddr_un target{};
@@ -107,22 +110,23 @@ std::optional<bool> knock(const SocketAddress& address, std::int64_t deadline) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return std::nullopt;
-    std::optional<bool> answered;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), length) == 0 ||
-        ((errno == EINPROGRESS || errno == EAGAIN) && await(fd, POLLOUT, deadline))) {
+    // A Unix socket connects at once, or refuses with EAGAIN when its backlog is full.
+    Heard heard = Heard::nobody;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), length) == 0) {
         // The handshake opens with one nul byte and an AUTH line; a daemon at work answers it
         // with the mechanisms it offers, or hangs up.
         static constexpr char hello[] = "\0AUTH\r\n";
-        if (::send(fd, hello, sizeof hello - 1, MSG_NOSIGNAL) == sizeof hello - 1) {
-            answered = await(fd, POLLIN, deadline);
-        } else {
-            answered = errno == EAGAIN ? std::optional<bool>(false) : std::nullopt;
-        }
-    } else if (errno == EAGAIN || errno == EINPROGRESS) {
-        answered = false;  // the backlog is full, or never drained: nobody is taking calls
+        if (::send(fd, hello, sizeof hello - 1, MSG_NOSIGNAL) == sizeof hello - 1)
+            heard = await(fd, POLLIN, deadline) ? Heard::answers : Heard::silent;
+        else if (errno == EAGAIN)
+            heard = Heard::silent;
+    } else if (errno == EAGAIN) {
+        heard = Heard::silent;  // nobody takes the calls queued before
     }
     ::close(fd);
-    return answered;
+    if (heard == Heard::nobody)
+        return std::nullopt;
+    return heard == Heard::answers;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -136,7 +137,12 @@ Observed inChild(const std::function<Observed()>& body) {
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(60);
-        const std::string report = encode(body());
+        std::string report;
+        try {
+            report = encode(body());
+        } catch (...) {
+            ::_exit(3);  // out of memory, say: never back into the test program
+        }
         const char* at = report.data();
         std::size_t left = report.size();
         while (left > 0) {

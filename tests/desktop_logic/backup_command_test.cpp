@@ -20,18 +20,18 @@ using testing::writeFile;
 
 namespace fs = std::filesystem;
 
-TEST(BackupCommandLineTest, TakesOnlyTheTwoBackupOptionsAlone) {
-    const auto parse = [](std::vector<const char*> args) {
+TEST(BackupCommandLineTest, TakesTheTwoBackupOptions) {
+    constexpr platform::CommandOption options[] = {listBackupsOption, restoreBackupOption};
+    const auto parse = [&](std::vector<const char*> args) {
         args.insert(args.begin(), "orvane");
-        return backupCommand(static_cast<int>(args.size()), args.data());
+        return backupCommand(
+            platform::parseCommandLine(options, static_cast<int>(args.size()), args.data()));
     };
     EXPECT_EQ(parse({"--list-backups"})->kind, BackupCommand::Kind::list);
     EXPECT_EQ(parse({"--restore-backup", "2026-12-20"})->date, "2026-12-20");
     EXPECT_EQ(parse({"--restore-backup=2026-12-20"})->date, "2026-12-20");
     EXPECT_FALSE(parse({}));
     EXPECT_FALSE(parse({"--restore-backup"}));
-    EXPECT_FALSE(parse({"--list-backups", "extra"}));
-    EXPECT_FALSE(parse({"--list-backupsx"}));
 }
 
 // The command over real files in a temporary data folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dock backends against the real tools: xfconf-query with xfconfd on a private session bus,
 // and gsettings with its keyfile backend and a stand-in schema. Nothing here touches the
 // desktop the tests run in: every folder, the bus and the settings file are the test's own.

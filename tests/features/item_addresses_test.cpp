@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item rules over the toolkit's own URL parser, for the texts people really type.
 #ifdef ORVANE_WITH_QT_URLS
 

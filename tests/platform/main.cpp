@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform tests' main: joins the desktop session that the ctest fixture started, then
 // creates the one application object every test shares, a QApplication on the xcb platform when
 // a display is at hand (the X11 services need Qt's connection), else a QCoreApplication.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When Orvane dies without quitting, its dock guard puts the desktop's dock back at once, shown
 // against Xfce's real settings daemon on the test desktop's bus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way out of Orvane puts the desktop's dock back, shown against Xfce's real settings
 // daemon on the test desktop's bus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of a due reminder through the real programs: Orvane on a first start with Xfce's
 // dock, a goal added through the planner window's own controls, the notification in dunst and
 // the alert window, the check-off paid into the save file, Pivlo, the bar's edge menu, and

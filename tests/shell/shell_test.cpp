@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real orvane and pivlo programs in the shared test desktop (Xvfb 1440x900, openbox, a
 // private session bus): the bar's window, the window keeper, Pivlo and the quit paths.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar tests' main: one QApplication on the offscreen platform for every test, with the icon
 // theme set as a desktop session would, the symbol font loaded as the program does, and the
 // locale and time zone pinned so the clock's texts are known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planner tests' main: one QApplication on the offscreen platform for every test, in the
 // Fusion style and the dark scheme the program's windows use, with the symbol font loaded as the
 // program does.

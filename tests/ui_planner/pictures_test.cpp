@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the planner on each of its tabs, for people to look at.
 
 #include "tests/ui_style/pictures.h"

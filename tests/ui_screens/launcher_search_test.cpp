@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher's list logic, without widgets: what is listed, in which order, and what a search
 // text keeps.
 

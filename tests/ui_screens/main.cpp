@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens' tests: one QApplication on the offscreen platform for every test, with the icon
 // theme set as a desktop session would and the symbol font loaded as the program does. Times are
 // shown in UTC and in American English, so a reminder due at 09:05 UTC reads 9:05 AM.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings tests' main: one QApplication on the offscreen platform for every test, with the
 // program's style, the icon theme set as a desktop session would, and the symbol font loaded as
 // the program does.

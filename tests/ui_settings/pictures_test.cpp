@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the settings window's tabs in the default and in custom colours, of a group being
 // edited and of the pet shop with owned and unaffordable pets, for people to look at.
 

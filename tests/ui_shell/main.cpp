@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's widget tests: the real controller over fakes of every platform service, on the
 // offscreen platform.
 

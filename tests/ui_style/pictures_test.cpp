@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the popups as they open from a bar on each edge, for people to look at.
 
 #include "tests/ui_style/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/commands/command_center.h"
 
 #include <QHBoxLayout>

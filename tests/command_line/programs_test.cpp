@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three programs' command lines, run as a terminal runs them: no display, a home of their
+// own. Nothing here may start Qt, so none of these needs the test desktop.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/posix/temp_folder.h"
+
+namespace orvane {
+namespace {
+
+enum class Display { unset, silent };
+
+struct ProgramCase {
+    const char* name;
+    const char* program;
+    std::vector<const char*> arguments;
+    Display display;
+    int status;
+    std::string out;  // the start of standard output; empty: nothing at all
+    std::string err;  // all of standard error
+};
+
+const std::string noDisplay =
+    ": needs an X11 display, and DISPLAY is not set (in Orvane's source tree, `make run` starts a "
+    "private one)\n";
+// No server listens there: the test desktop takes a free number from Xvfb, well below it.
+const std::string silentDisplayName = ":9973";
+const std::string silentDisplay =
+    ": needs an X11 display, and none answers at DISPLAY=" + silentDisplayName +
+    " (in Orvane's source tree, `make run` starts a private one)\n";
+const std::string version = " (Orvane) " ORVANE_VERSION "\nCopyright (C) ";
+
+// The rows of the table: an answer on standard output, a named mistake, no display.
+ProgramCase answers(const char* name, const char* program, std::vector<const char*> arguments,
+                    std::string out) {
+    return {name, program, std::move(arguments), Display::unset, 0, std::move(out), ""};
+}
+
+ProgramCase misused(const char* name, const char* program, std::vector<const char*> arguments,
+                    const std::string& mistake) {
+    ProgramCase c{name, program, std::move(arguments), Display::unset, 2, "", ""};
+    c.err = std::string(program) + ": " + mistake + "\nTry '" + program +
+            " --help' for more information.\n";
+    return c;
+}
+
+ProgramCase withoutDisplay(const char* name, const char* program, Display display) {
+    ProgramCase c{name, program, {}, display, 1, "", program};
+    c.err += display == Display::unset ? noDisplay : silentDisplay;
+    return c;
+}
+
+class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramTest, AnswersWithoutADisplay) {
+    const ProgramCase& c = GetParam();
+    testing::TempFolder home;
+    const QString homePath = QString::fromStdString(home.path().string());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", homePath);
+    environment.insert("XDG_DATA_HOME", homePath + "/data");
+    environment.insert("XDG_CONFIG_HOME", homePath + "/config");
+    environment.remove("WAYLAND_DISPLAY");
+    if (c.display == Display::unset)
+        environment.remove("DISPLAY");
+    else
+        environment.insert("DISPLAY", QString::fromStdString(silentDisplayName));
+
+    QStringList arguments;
+    for (const char* argument : c.arguments)
+        arguments << QString::fromUtf8(argument);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ORVANE_BINARY_DIR "/") + c.program, arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30'000));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it crashed";
+    EXPECT_EQ(process.exitCode(), c.status);
+    const std::string out = process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(out.empty(), c.out.empty()) << out;
+    EXPECT_EQ(process.readAllStandardError().toStdString(), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramTest,
+    ::testing::Values(
+        answers("orvane_help", "orvane", {"--help"}, "Usage: orvane [OPTION]...\n"),
+        answers("orvane_help_letter", "orvane", {"-h"}, "Usage: orvane [OPTION]...\n"),
+        answers("orvane_version", "orvane", {"--version"}, "orvane" + version),
+        misused("orvane_unknown_option", "orvane", {"--frobnicate"},
+                "unknown option '--frobnicate'"),
+        misused("orvane_argument", "orvane", {"planner"}, "unexpected argument 'planner'"),
+        misused("orvane_qt_option", "orvane", {"-platform", "offscreen"},
+                "unknown option '-platform'"),
+        withoutDisplay("orvane_no_display", "orvane", Display::unset),
+        withoutDisplay("orvane_silent_display", "orvane", Display::silent),
+        answers("pivlo_help", "pivlo", {"--help"}, "Usage: pivlo [OPTION]...\n"),
+        answers("pivlo_version", "pivlo", {"--version"}, "pivlo" + version),
+        misused("pivlo_unknown_option", "pivlo", {"-x"}, "unknown option '-x'"),
+        misused("pivlo_value_for_a_flag", "pivlo", {"--version=2"},
+                "option '--version' takes no value"),
+        withoutDisplay("pivlo_no_display", "pivlo", Display::unset),
+        withoutDisplay("pivlo_silent_display", "pivlo", Display::silent),
+        answers("guard_help", "orvane-dock-guard", {"--help"},
+                "Usage: orvane-dock-guard [OPTION]...\n"),
+        answers("guard_version", "orvane-dock-guard", {"--version"}, "orvane-dock-guard" + version),
+        misused("guard_unknown_option", "orvane-dock-guard", {"--now"}, "unknown option '--now'"),
+        // Without Orvane's process descriptor it has nothing to watch and leaves quietly.
+        ProgramCase{
+            "guard_not_started_by_orvane", "orvane-dock-guard", {}, Display::unset, 2, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orvane
