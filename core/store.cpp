@@ -113,8 +113,8 @@ bool OrvaneStore::save(OrvaneState copy) {
     }
     if (firstToday) {
         backupDay_ = today;
-        if (kept)
-            backups().prune();
+        // Also when none was made today: a run that died before its pruning left one too many.
+        backups().prune();
     }
     state_.set(std::move(copy));
     return true;
