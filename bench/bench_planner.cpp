@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
+#include <unicode/timezone.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,43 @@ void BM_IdleTick(benchmark::State& run) {
         run.SkipWithError("the idle tick saved");
 }
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+
+// The cost of reading the zone's offset at an instant, across a year of hours: the calendar's
+// lookup in the zone file's changes, and ICU's in its own copy of the rules, for comparison.
+void BM_ZoneOffsetCalendar(benchmark::State& run) {
+    const Calendar calendar("Europe/Berlin");
+    int hour = 0;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(calendar.minuteOfDay(morning + 3600.0 * hour));
+        hour = (hour + 1) % 8760;
+    }
+}
+BENCHMARK(BM_ZoneOffsetCalendar);
+
+void BM_ZoneOffsetIcu(benchmark::State& run) {
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone("Europe/Berlin"));
+    int hour = 0;
+    for (auto _ : run) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::int32_t raw = 0;
+        std::int32_t dst = 0;
+        zone->getOffset((toUnixSeconds(morning) + 3600.0 * hour) * 1000.0, false, raw, dst, status);
+        benchmark::DoNotOptimize(raw + dst);
+        hour = (hour + 1) % 8760;
+    }
+}
+BENCHMARK(BM_ZoneOffsetIcu);
+
+// Resolving a wall time to its instant, as every candidate minute on a clock-change day does.
+void BM_WallTimeCalendar(benchmark::State& run) {
+    const Calendar calendar("Europe/Berlin");
+    int minute = 0;
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(calendar.at(morning, minute / 60, minute % 60));
+        minute = (minute + 1) % 1440;
+    }
+}
+BENCHMARK(BM_WallTimeCalendar);
 
 void BM_HostCalendar(benchmark::State& run) {
     HostCalendar host;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <unicode/uversion.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,30 +10,30 @@
 
 #include "core/instant.h"
 
-U_NAMESPACE_BEGIN
-class BasicTimeZone;
-class Calendar;
-class TimeZone;
-U_NAMESPACE_END
-
 namespace orvane {
 
-// The Gregorian calendar in one time zone, as the planner and the tick reason about days and
-// minutes. A wall time the clock skips resolves to the next valid time, one it shows twice to
-// the first of the two. Not copyable: each instance owns a mutable ICU calendar, used only from
-// the main thread.
+struct CalendarZone;
+
+// The Gregorian calendar in one time zone, as the planner, the tick and the views reason about
+// days and minutes. The zone's rules are the system's compiled zone files (/usr/share/zoneinfo),
+// the ones the C library reads, or a POSIX TZ rule. A wall time the clock skips resolves to the
+// next valid time, one it shows twice to the first of the two.
 class Calendar {
   public:
-    explicit Calendar(const icu::TimeZone& zone);
-    // An IANA zone id such as "Europe/Berlin"; an unknown id gives ICU's "Etc/Unknown" (UTC).
-    explicit Calendar(std::string_view zoneId);
-    Calendar(const Calendar&) = delete;
-    Calendar& operator=(const Calendar&) = delete;
-    Calendar(Calendar&&) noexcept;
-    Calendar& operator=(Calendar&&) noexcept;
-    ~Calendar();
+    // A zone name such as "Europe/Berlin", else a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3";
+    // anything else is UTC.
+    explicit Calendar(std::string_view zone);
+    // The zone the C library takes for this value of TZ (nothing: TZ is not set): a zone name or
+    // the path of a compiled zone file, else a POSIX rule, else UTC; unset, the file
+    // /etc/localtime, else UTC.
+    static Calendar forTz(std::optional<std::string_view> tz);
 
-    std::string zoneId() const;
+    // The zone's name, the rule it follows when it has none, or "UTC".
+    const std::string& zoneId() const;
+
+    // Seconds east of UTC on the wall clock at the instant; nothing where the calendar cannot
+    // place it.
+    std::optional<std::int32_t> utcOffset(Instant instant) const;
 
     // hour * 60 + minute on the wall clock; -1 for an instant the calendar cannot place.
     int minuteOfDay(Instant instant) const;
@@ -63,11 +61,13 @@ class Calendar {
     void wallMinutes(Instant day, int first, int last, std::vector<WallMinute>& out) const;
 
   private:
-    std::optional<double> offsetMillis(double udate) const;
+    explicit Calendar(std::shared_ptr<const CalendarZone> zone);
+    static std::optional<Calendar> fromFile(const std::string& path);
+    // The UTC second that shows the local second, resolved as above.
+    std::int64_t resolve(std::int64_t local) const;
+    std::int32_t offsetAt(std::int64_t utc) const;
 
-    std::unique_ptr<icu::TimeZone> zone_;
-    const icu::BasicTimeZone* transitions_ = nullptr;  // zone_, when it can list its transitions
-    std::unique_ptr<icu::Calendar> calendar_;
+    std::shared_ptr<const CalendarZone> zone_;
 };
 
 // Where the store gets the user's calendar: the zone may change while the program runs.
@@ -87,16 +87,16 @@ class PinnedCalendar final : public Calendars {
     Calendar calendar_;
 };
 
-// The system's zone as ICU detects it (TZ, else /etc/localtime), looked up afresh on every call
-// so a change of zone takes effect at the next tick; the calendar is rebuilt only when the zone
-// changes.
+// The system's zone as the C library finds it (TZ, else /etc/localtime), looked up afresh on every
+// call so a change of zone takes effect at the next tick; the calendar is rebuilt only when the
+// setting changes, and reads the zone files as they are then.
 class HostCalendar final : public Calendars {
   public:
     const Calendar& current() override;
 
   private:
     std::optional<Calendar> calendar_;
-    std::string zoneId_;
+    std::string setting_;
 };
 
 }  // namespace orvane

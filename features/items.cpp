@@ -90,6 +90,24 @@ void open(platform::Opening& opening, const platform::UrlParser& urls, const std
     opening.openPath(opening.expandTilde(item));
 }
 
+const platform::RunningApp* runningApp(const std::vector<platform::RunningApp>& running,
+                                       std::string_view item) {
+    const auto found = std::ranges::find_if(running, [&](const platform::RunningApp& app) {
+        return app.desktopFilePath && *app.desktopFilePath == item;
+    });
+    return found == running.end() ? nullptr : &*found;
+}
+
+void openOrActivate(platform::Opening& opening, const platform::UrlParser& urls,
+                    platform::Applications& applications,
+                    const std::vector<platform::RunningApp>& running, const std::string& item) {
+    if (const platform::RunningApp* app = runningApp(running, item)) {
+        applications.activate(app->processId);
+        return;
+    }
+    open(opening, urls, item);
+}
+
 std::string display(const platform::Opening& opening, const platform::UrlParser& urls,
                     std::string_view item) {
     if (const auto address = webAddress(urls, item))

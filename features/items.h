@@ -7,6 +7,7 @@
 
 #include "core/records.h"
 #include "core/uuid.h"
+#include "platform/applications.h"
 
 namespace orvane {
 
@@ -53,6 +54,17 @@ bool isWebsite(const platform::UrlParser& urls, std::string_view text);
 // anything else as a path with a leading "~" expanded (a desktop entry launches its program).
 // Failures are silent; nothing is stored.
 void open(platform::Opening& opening, const platform::UrlParser& urls, const std::string& item);
+
+// The running application of an item: the first of running whose desktop entry is exactly the
+// item. It lights a pin's running mark; nothing for an item that no running application has.
+const platform::RunningApp* runningApp(const std::vector<platform::RunningApp>& running,
+                                       std::string_view item);
+
+// What a click on an item does, on the bar, in a group and in the launcher: an application that
+// runs comes forward (launching its entry again would start a second copy); any other item opens.
+void openOrActivate(platform::Opening& opening, const platform::UrlParser& urls,
+                    platform::Applications& applications,
+                    const std::vector<platform::RunningApp>& running, const std::string& item);
 
 // The name shown for an item: the host of a web address (the whole text when it has none), the
 // desktop entry's Name (else its file name without ".desktop"), otherwise the last path

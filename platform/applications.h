@@ -10,6 +10,8 @@ namespace orvane::platform {
 
 // A running application of the session, as the bar and the launcher show it.
 struct RunningApp {
+    // The process; for an application whose process is unknown (a window of another machine),
+    // a negative number that names it for this run, taken everywhere a process ID is.
     std::int64_t processId = 0;
     std::optional<std::string> localizedName;
     std::optional<std::string> desktopId;        // the desktop file ID, e.g. "firefox-esr"

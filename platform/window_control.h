@@ -32,7 +32,8 @@ class WindowControl {
     // Asks the desktop to grant the permission, where it has such a prompt; nothing is awaited.
     virtual void requestPermission() = 0;
 
-    // The focused window, when it belongs to the process; nothing otherwise or on failure.
+    // The focused window, when it belongs to the application of that processId (as RunningApp
+    // keys it); nothing otherwise or on failure.
     virtual std::optional<WindowHandle> focusedWindow(std::int64_t processId) = 0;
 
     // Nothing when the question went unanswered.

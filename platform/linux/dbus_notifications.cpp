@@ -44,9 +44,10 @@ void DbusNotifications::post(const Notification& notification) {
     if (!bus_.isConnected()) {
         return;
     }
+    // The desktop entry's ID, and the icon's name in the theme.
+    const QString id = QString::fromUtf8(appId.data(), qsizetype(appId.size()));
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"),
-                 QString::fromUtf8(appId.data(), qsizetype(appId.size())));
+    hints.insert(QStringLiteral("desktop-entry"), id);
     hints.insert(QStringLiteral("x-orvane-occurrence-id"),
                  QString::fromStdString(notification.identifier));
     if (!notification.sound.empty()) {
@@ -56,8 +57,7 @@ void DbusNotifications::post(const Notification& notification) {
         QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QStringLiteral("Orvane") << 0u << QString()
-         << QString::fromStdString(notification.title)
+    call << QStringLiteral("Orvane") << 0u << id << QString::fromStdString(notification.title)
          << QString::fromStdString(escapeMarkup(notification.body)) << QStringList() << hints
          << expireTimeoutMs_;
     // The reply (the notification's number, or an error) is of no use: it is dropped.

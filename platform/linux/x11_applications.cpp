@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -16,15 +15,6 @@ namespace orvane::platform {
 namespace {
 
 using x11::Atom;
-
-// WM_CLIENT_MACHINE may carry the short or the fully qualified name of the host.
-bool sameHost(std::string_view machine, std::string_view host) {
-    if (machine.empty() || machine == host)
-        return true;
-    const auto shorter = std::min(machine.size(), host.size());
-    const std::string_view longer = machine.size() > host.size() ? machine : host;
-    return machine.substr(0, shorter) == host.substr(0, shorter) && longer[shorter] == '.';
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) {
@@ -67,9 +57,6 @@ std::optional<IconPixels> pickIcon(const std::vector<std::uint32_t>& data, int e
 
 X11Applications::X11Applications(DesktopEntries& entries)
     : entries_(entries), ownProcess_(getpid()) {
-    std::array<char, 256> name{};
-    if (gethostname(name.data(), name.size() - 1) == 0)
-        host_ = name.data();
     if (!x11_.usable())
         return;
     // Qt listens to the root window's properties already; make sure without taking its
@@ -190,19 +177,20 @@ void X11Applications::readWindows(const std::vector<std::uint32_t>& ids) {
         windows_[id].watched = true;
     }
 
-    enum { pid, wmClass, gtkId, type, state, transient, machine, count };
+    enum { wmClass, gtkId, type, state, transient, count };
     std::vector<std::array<xcb_get_property_cookie_t, count>> cookies;
+    std::vector<x11::WindowOwners::Question> owners;
     cookies.reserve(ids.size());
+    owners.reserve(ids.size());
     for (const auto id : ids) {
         cookies.push_back({
-            x11_.requestProperty(id, Atom::netWmPid, 1),
             x11_.requestProperty(id, XCB_ATOM_WM_CLASS),
             x11_.requestProperty(id, Atom::gtkApplicationId),
             x11_.requestProperty(id, Atom::netWmWindowType, 32),
             x11_.requestProperty(id, Atom::netWmState, 32),
             x11_.requestProperty(id, XCB_ATOM_WM_TRANSIENT_FOR, 1),
-            x11_.requestProperty(id, XCB_ATOM_WM_CLIENT_MACHINE),
         });
+        owners.push_back(owners_.ask(id));
     }
     by = x11::Connection::deadline();
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -212,15 +200,15 @@ void X11Applications::readWindows(const std::vector<std::uint32_t>& ids) {
             replies[p] = x11_.await<xcb_get_property_reply_t>(cookies[i][p], by);
             complete = complete && replies[p];
         }
+        const auto owner = owners_.answer(owners[i], by);
         Window& window = windows_[ids[i]];
-        if (!complete) {
+        if (!complete || !owner) {
             window.failedAt = std::chrono::steady_clock::now();
             continue;  // gone, or no answer: looked at again later
         }
         window.failedAt.reset();
 
-        const auto pids = x11::items(replies[pid].get());
-        window.processId = pids.empty() ? 0 : static_cast<std::int64_t>(pids[0]);
+        window.processId = *owner;
         const std::string classes = x11::bytes(replies[wmClass].get());
         const auto split = std::min(classes.find('\0'), classes.size());
         WindowIdentity identity;
@@ -240,7 +228,6 @@ void X11Applications::readWindows(const std::vector<std::uint32_t>& ids) {
             x11::contains(x11::items(replies[state].get()), x11_.atom(Atom::netWmStateSkipTaskbar));
         window.listed =
             x11::normalWindow(x11_, x11::items(replies[type].get()), isTransient) && !skipTaskbar;
-        window.local = sameHost(x11::bytes(replies[machine].get()), host_);
         window.fresh = true;
     }
 }
@@ -252,7 +239,7 @@ const std::optional<MatchedEntry>& X11Applications::matchOf(Window& window) {
             match = matcher_.byId(orvaneIdentifier);
         if (!match)
             match = matcher_.byIdentity(window.identity);
-        if (!match && window.local && window.processId > 0) {
+        if (!match && window.processId > 0) {
             auto [programs, added] = programs_.try_emplace(window.processId);
             if (added)
                 programs->second = processPrograms(window.processId);
@@ -290,7 +277,7 @@ void X11Applications::rebuild() {
     std::unordered_set<std::int64_t> seen;
     for (const auto id : clientList_) {
         Window& window = windows_[id];
-        if (!window.fresh || !window.listed || !window.local || window.processId <= 0)
+        if (!window.fresh || !window.listed || window.processId == 0)
             continue;
         if (seen.insert(window.processId).second)
             apps_.push_back(describe(window));
@@ -305,7 +292,7 @@ X11Applications::Window* X11Applications::firstListedWindow(std::int64_t process
         if (found == windows_.end())
             continue;
         Window& window = found->second;
-        if (window.fresh && window.listed && window.local && window.processId == processId) {
+        if (window.fresh && window.listed && window.processId == processId) {
             if (id)
                 *id = candidate;
             return &window;
@@ -348,7 +335,7 @@ std::optional<RunningApp> X11Applications::frontmost() {
     if (!windows_[active_].fresh && !backingOff)
         readWindows({active_});
     Window& window = windows_[active_];
-    if (!window.fresh || !window.local || window.processId <= 0)
+    if (!window.fresh || window.processId == 0)
         return std::nullopt;
     for (const auto& app : apps_) {
         if (app.processId == window.processId)
@@ -377,7 +364,7 @@ void X11Applications::activate(std::int64_t processId) {
         for (auto id = order.get().rbegin(); id != order.get().rend() && target == 0; ++id) {
             const auto found = windows_.find(*id);
             if (found != windows_.end() && found->second.fresh && found->second.listed &&
-                found->second.local && found->second.processId == processId)
+                found->second.processId == processId)
                 target = *id;
         }
     }

@@ -13,11 +13,14 @@
 #include "platform/desktop_entries.h"
 #include "platform/linux/entry_matcher.h"
 #include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_owners.h"
 
 namespace orvane::platform {
 
 // The running applications of an X11 session: one per process with a normal window in
-// _NET_CLIENT_LIST that is not skipped by taskbars, named after its desktop entry.
+// _NET_CLIENT_LIST that is not skipped by taskbars, named after its desktop entry. A window
+// whose process is unknown (a client of another machine) makes its X client the application,
+// under a negative processId (see x11::applicationOf).
 //
 // Asking again is cheap. What the windows say is kept per window and read again only when the X
 // server reports a change of that window's properties (or of the client list, or the active
@@ -46,9 +49,8 @@ class X11Applications final : public Applications, private QAbstractNativeEventF
     struct Window {
         bool fresh = false;  // false: read again at the next update
         bool watched = false;
-        std::int64_t processId = 0;
-        bool local = true;    // runs on this machine, so its process ID means something here
-        bool listed = false;  // normal and not skipped by taskbars
+        std::int64_t processId = 0;  // the application's key: a process here, or an X client
+        bool listed = false;         // normal and not skipped by taskbars
         WindowIdentity identity;
         std::optional<std::optional<MatchedEntry>> match;  // unset: not looked up yet
         std::optional<IconPixels> icon;
@@ -72,9 +74,9 @@ class X11Applications final : public Applications, private QAbstractNativeEventF
 
     DesktopEntries& entries_;
     x11::Connection x11_;
+    x11::WindowOwners owners_{x11_};
     EntryMatcher matcher_;
     std::optional<std::uint64_t> generation_;
-    std::string host_;
     std::int64_t ownProcess_ = 0;
     bool watching_ = false;  // the X server reports changes of the root window's properties
 

@@ -42,8 +42,8 @@ std::optional<WindowHandle> X11WindowControl::focusedWindow(std::int64_t process
     const auto active = x11::items(property(x11_.root(), Atom::netActiveWindow).get());
     if (active.empty() || active[0] == XCB_WINDOW_NONE)
         return std::nullopt;
-    const auto pid = x11::items(property(active[0], Atom::netWmPid).get());
-    if (pid.empty() || static_cast<std::int64_t>(pid[0]) != processId)
+    // Keyed as the running list keys applications, so windows without _NET_WM_PID match too.
+    if (owners_.answer(owners_.ask(active[0]), x11::Connection::deadline()) != processId)
         return std::nullopt;
     return active[0];
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_owners.h"
 #include "platform/window_control.h"
 
 namespace orvane::platform {
@@ -41,6 +42,7 @@ class X11WindowControl final : public WindowControl {
                     const std::array<std::int32_t, 4>& geometry) const;
 
     x11::Connection x11_;
+    x11::WindowOwners owners_{x11_};
 };
 
 }  // namespace orvane::platform

@@ -9,6 +9,7 @@
 
 #include "core/store.h"
 #include "platform/fake/fake_opening.h"
+#include "platform/fake/fakes.h"
 #include "tests/features/table_url_parser.h"
 #include "tests/features/test_store.h"
 
@@ -139,6 +140,47 @@ TEST_F(ItemsTest, OpensAddressesInTheBrowserAndEverythingElseAsAPath) {
               (Strings{"/home/tester/Documents", "/home/tester", browserEntry,
                        "HTTPS://www.apple.com/mac", "/home/tester/report.pdf"}));
 }
+
+struct ClickCase {
+    const char* name;
+    std::string item;
+    std::vector<std::int64_t> activated;
+    Strings openedPaths;
+    Strings openedUrls;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A program without an entry runs, and Firefox twice; the file manager does not run.
+class ClickTest : public ItemsTest, public testing::WithParamInterface<ClickCase> {
+  protected:
+    platform::FakeApplications applications;
+    std::vector<platform::RunningApp> apps{{.processId = 30},
+                                           {.processId = 40, .desktopFilePath = browserEntry},
+                                           {.processId = 50, .desktopFilePath = browserEntry}};
+};
+
+TEST_P(ClickTest, ARunningApplicationComesForwardAndAnythingElseOpens) {
+    items::openOrActivate(opening, urls, applications, apps, GetParam().item);
+    EXPECT_EQ(applications.activated, GetParam().activated);
+    EXPECT_EQ(opening.openedPaths, GetParam().openedPaths);
+    EXPECT_EQ(opening.openedUrls, GetParam().openedUrls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ClickTest,
+    testing::Values(
+        ClickCase{"RunningEntryActivatesItsFirstProcess", browserEntry, {40}, {}, {}},
+        ClickCase{"EntryThatDoesNotRun", filesEntry, {}, {filesEntry}, {}},
+        ClickCase{"ComparedExactly",
+                  std::string(browserEntry) + "/",
+                  {},
+                  {std::string(browserEntry) + "/"},
+                  {}},
+        ClickCase{"Website", "https://www.apple.com/mac", {}, {}, {"https://www.apple.com/mac"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ItemStoreTest : public testing_support::StoreTest {
   protected:

@@ -105,6 +105,7 @@ TEST_F(DbusNotificationsOnPrivateBus, SendsTheReminderWithOrvanesHints) {
     const RecordingServer::Call& call = recorder.calls.front();
     EXPECT_EQ(call.appName, QStringLiteral("Orvane"));
     EXPECT_EQ(call.replacesId, 0u);
+    EXPECT_EQ(call.icon, QStringLiteral("app.orvane.Orvane"));
     EXPECT_EQ(call.summary, QStringLiteral("Pivlo"));
     EXPECT_EQ(call.body, QStringLiteral("Stretch &lt;now&gt; &amp; then"));
     EXPECT_TRUE(call.actions.isEmpty());

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/linux/gio_desktop_entries.h"
+#include "platform/linux/x11_window_control.h"
 #include "tests/platform/desktop_session.h"
 #include "tests/platform/scratch_folder.h"
 #include "tests/platform/x11_test_support.h"
@@ -18,6 +19,7 @@ namespace orvane::platform {
 namespace {
 
 using orvane::testing::eventually;
+using orvane::testing::PidlessProgram;
 using orvane::testing::ScratchFolder;
 using orvane::testing::X11Probe;
 using orvane::testing::Xterm;
@@ -202,6 +204,98 @@ TEST_F(X11ApplicationsTest, GivesTheWindowsOwnIconClosestToTheSizeAsked) {
     EXPECT_EQ(small->width, 2);
     EXPECT_EQ(applications.windowIcon(xterm.processId(), 64)->width, 4);
     EXPECT_FALSE(applications.windowIcon(getpid() + 100000, 16));
+}
+
+struct PidlessCase {
+    const char* name;
+    PidlessProgram::Kind kind;
+    const char* className;  // WM_CLASS, which names an application without a desktop entry
+    const char* iconName;
+};
+
+void PrintTo(const PidlessCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Xt and Tk programs set no _NET_WM_PID; the X server still knows their process.
+class PidlessApplicationTest : public X11ApplicationsTest,
+                               public ::testing::WithParamInterface<PidlessCase> {
+  protected:
+    PidlessProgram program{GetParam().kind, QStringLiteral("Orvane pidless test")};
+    X11WindowControl control;
+};
+
+TEST_P(PidlessApplicationTest, IsListedUnderItsProcessAndComesForward) {
+    const xcb_window_t window = program.window(probe);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(probe.items(window, "_NET_WM_PID").empty()) << "the case needs a pidless window";
+    ASSERT_TRUE(eventually([&] { return listed(program.processId()); }));
+    const auto app = find(applications.running(), program.processId());
+    EXPECT_EQ(app->localizedName, GetParam().className);
+    EXPECT_EQ(app->iconName, GetParam().iconName);
+    EXPECT_TRUE(app->regular);
+
+    Xterm other;
+    ASSERT_NE(other.window(probe), 0u);
+    ASSERT_TRUE(eventually([&] { return probe.activeWindow() == other.window(probe); }));
+    applications.activate(program.processId());
+    EXPECT_TRUE(eventually([&] { return probe.activeWindow() == window; }));
+    EXPECT_TRUE(eventually([&] {
+        const auto front = applications.frontmost();
+        return front && front->processId == program.processId() && front->regular;
+    }));
+    // The keeper finds the focused window by the same key.
+    EXPECT_EQ(control.focusedWindow(program.processId()), window);
+    EXPECT_FALSE(control.focusedWindow(other.processId()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PidlessApplicationTest,
+    ::testing::Values(PidlessCase{"Xcalc", PidlessProgram::Kind::xcalc, "XCalc", "xcalc"},
+                      PidlessCase{"TkWish", PidlessProgram::Kind::tk, "Wish", "wish"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A window that says it runs on another machine: its process ID (and the local end of its
+// connection) mean nothing here, so its X client is the application, under a negative key.
+TEST_F(X11ApplicationsTest, AWindowOfAnotherMachineIsItsOwnApplication) {
+    PidlessProgram program(PidlessProgram::Kind::xcalc, QStringLiteral("Orvane remote test"));
+    const xcb_window_t window = program.window(probe);
+    ASSERT_NE(window, 0u);
+    const std::string machine = "elsewhere.example.org";
+    xcb_change_property(probe.connection(), XCB_PROP_MODE_REPLACE, window,
+                        XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(machine.size()), machine.data());
+    const std::vector<std::uint32_t> icon{1, 1, 0xff336699};
+    xcb_change_property(probe.connection(), XCB_PROP_MODE_REPLACE, window,
+                        probe.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(icon.size()), icon.data());
+    xcb_flush(probe.connection());
+
+    std::optional<RunningApp> remote;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& app : applications.running()) {
+            if (app.processId < 0 && app.localizedName == "XCalc")
+                remote = app;
+        }
+        return remote.has_value();
+    }));
+    EXPECT_FALSE(listed(program.processId()));
+    EXPECT_TRUE(remote->regular);
+    const auto pixels = applications.windowIcon(remote->processId, 16);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->argb, std::vector<std::uint32_t>{0xff336699});
+
+    Xterm other;
+    ASSERT_NE(other.window(probe), 0u);
+    ASSERT_TRUE(eventually([&] { return probe.activeWindow() == other.window(probe); }));
+    applications.activate(remote->processId);
+    EXPECT_TRUE(eventually([&] { return probe.activeWindow() == window; }));
+    EXPECT_TRUE(eventually([&] {
+        const auto front = applications.frontmost();
+        return front && front->processId == remote->processId;
+    }));
+    X11WindowControl control;
+    EXPECT_EQ(control.focusedWindow(remote->processId), window);
 }
 
 }  // namespace

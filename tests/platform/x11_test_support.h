@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,28 @@ class X11Probe {
         return std::nullopt;
     }
 
+    // The managed window whose WM_NAME is the title.
+    std::optional<xcb_window_t> windowTitled(const std::string& title) const {
+        for (const auto window : items(root_, "_NET_CLIENT_LIST")) {
+            if (text(window, XCB_ATOM_WM_NAME) == title)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    std::string text(xcb_window_t window, xcb_atom_t property) const {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                   nullptr),
+            &std::free);
+        if (!reply || reply->format != 8)
+            return {};
+        return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
+    }
+
     // Asks the window manager to add or remove a _NET_WM_STATE atom, as a pager would.
     void changeState(xcb_window_t window, bool add, const std::string& state) const {
         xcb_client_message_event_t event{};
@@ -108,21 +131,24 @@ class X11Probe {
     xcb_window_t root_ = 0;
 };
 
-// An xterm of its own, killed at the end of the test.
-class Xterm {
+// A program of the test's own with a top-level window, killed at the end of the test.
+class TestProgram {
   public:
-    explicit Xterm(const QStringList& options = {}) {
-        process_.setProgram(QStringLiteral("/usr/bin/xterm"));
-        process_.setArguments(options + QStringList{QStringLiteral("-e"), QStringLiteral("sleep"),
-                                                    QStringLiteral("600")});
+    // How the program's managed window is found.
+    using Finder = std::function<std::optional<xcb_window_t>(const X11Probe&, std::int64_t pid)>;
+
+    TestProgram(const QString& program, const QStringList& arguments, Finder finder)
+        : finder_(std::move(finder)) {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
         process_.waitForStarted();
     }
-    Xterm(const Xterm&) = delete;
-    Xterm& operator=(const Xterm&) = delete;
-    ~Xterm() {
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+    ~TestProgram() {
         process_.kill();
         process_.waitForFinished();
     }
@@ -132,13 +158,54 @@ class Xterm {
     // Waits until the window manager manages the window; 0 when it never appears.
     xcb_window_t window(const X11Probe& probe) {
         if (window_ == 0)
-            eventually([&] { return (window_ = probe.windowOf(processId()).value_or(0)) != 0; });
+            eventually([&] { return (window_ = finder_(probe, processId()).value_or(0)) != 0; });
         return window_;
     }
 
-  private:
+  protected:
     QProcess process_;
+
+  private:
+    Finder finder_;
     xcb_window_t window_ = 0;
+};
+
+// An xterm of its own.
+class Xterm : public TestProgram {
+  public:
+    explicit Xterm(const QStringList& options = {})
+        : TestProgram(QStringLiteral("/usr/bin/xterm"),
+                      options + QStringList{QStringLiteral("-e"), QStringLiteral("sleep"),
+                                            QStringLiteral("600")},
+                      [](const X11Probe& probe, std::int64_t pid) { return probe.windowOf(pid); }) {
+    }
+};
+
+// A program whose windows carry no _NET_WM_PID, as Xt and Tk programs make them: xcalc, or Tk's
+// wish running a script that gives its window a title. Found by the title.
+class PidlessProgram : public TestProgram {
+  public:
+    enum class Kind { xcalc, tk };
+
+    PidlessProgram(Kind kind, const QString& title,
+                   const QString& geometry = QStringLiteral("+100+100"))
+        : TestProgram(kind == Kind::xcalc ? QStringLiteral("/usr/bin/xcalc")
+                                          : QStringLiteral("/usr/bin/wish"),
+                      kind == Kind::xcalc ? QStringList{QStringLiteral("-title"), title,
+                                                        QStringLiteral("-geometry"), geometry}
+                                          : QStringList{},
+                      [title = title.toStdString()](const X11Probe& probe, std::int64_t) {
+                          return probe.windowTitled(title);
+                      }) {
+        // wish reads its script from standard input, which stays open while it runs.
+        if (kind == Kind::tk) {
+            process_.write(QStringLiteral("wm title . {%1}\nwm geometry . 320x240%2\n"
+                                          "label .l -text {No _NET_WM_PID}\npack .l\n")
+                               .arg(title, geometry)
+                               .toUtf8());
+            process_.waitForBytesWritten();
+        }
+    }
 };
 
 // Runs xdotool with an argument list and waits for it.

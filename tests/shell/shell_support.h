@@ -75,6 +75,30 @@ inline std::vector<xcb_window_t> windowsOf(const X11Probe& probe, std::int64_t p
     return found;
 }
 
+// The tool tip window the process shows now, as the X server has it mapped.
+inline std::optional<Frame> toolTipOf(const X11Probe& probe, std::int64_t pid) {
+    xcb_connection_t* c = probe.connection();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, probe.root()), nullptr), &std::free);
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const xcb_window_t window = children[i];
+        const auto owner = probe.items(window, "_NET_WM_PID");
+        if (owner.empty() || owner[0] != pid ||
+            !contains(probe.items(window, "_NET_WM_WINDOW_TYPE"),
+                      probe.atom("_NET_WM_WINDOW_TYPE_TOOLTIP")))
+            continue;
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
+            &std::free);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return clientFrame(probe, window);
+    }
+    return std::nullopt;
+}
+
 inline std::optional<xcb_window_t> barOf(const X11Probe& probe, const OrvaneProcess& orvane) {
     std::optional<xcb_window_t> bar;
     eventually([&] {

@@ -162,6 +162,75 @@ TEST_F(KeeperTest, WithTheGuardOffNothingMoves) {
     EXPECT_TRUE(staysUnderTheBar(window, 1500));
 }
 
+struct PidlessKeeperCase {
+    const char* name;
+    PidlessProgram::Kind kind;
+};
+
+void PrintTo(const PidlessKeeperCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Xt and Tk windows carry no _NET_WM_PID; the keeper finds their process all the same.
+class PidlessKeeperTest : public KeeperTest,
+                          public ::testing::WithParamInterface<PidlessKeeperCase> {};
+
+TEST_P(PidlessKeeperTest, AWindowWithoutProcessPropertyIsMovedOffTheBar) {
+    startOrvane(true);
+    PidlessProgram program(GetParam().kind, QStringLiteral("Orvane keeper test"));
+    const xcb_window_t window = program.window(*probe);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(probe->items(window, "_NET_WM_PID").empty());
+    xdotool({"windowactivate", "--sync", QString::number(window)});
+    pushUnderTheBar(window);
+    EXPECT_TRUE(eventually([&] { return clearOfTheBar(window); }, 3000));
+    const auto frame = outerFrame(*probe, window);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->x, 100) << "only the smallest move, along one axis";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PidlessKeeperTest,
+                         ::testing::Values(PidlessKeeperCase{"Xcalc", PidlessProgram::Kind::xcalc},
+                                           PidlessKeeperCase{"TkWish", PidlessProgram::Kind::tk}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The dock panel is never the active window; its hover help shows all the same. With nothing
+// pinned, the first tile of the strip is xcalc's, a program without _NET_WM_PID.
+TEST_F(ShellTest, HoveringARunningTileShowsItsToolTip) {
+    OrvaneProcess orvane;
+    OrvaneState state;
+    state.pinned = std::vector<std::string>{};
+    orvane.writeState(state);
+    ASSERT_TRUE(orvane.start());
+    ASSERT_TRUE(barOf(*probe, orvane));
+    PidlessProgram xcalc(PidlessProgram::Kind::xcalc, QStringLiteral("Orvane hover test"),
+                         QStringLiteral("+300+200"));
+    ASSERT_NE(xcalc.window(*probe), 0u);
+
+    // The first tile's centre: the bar's padding, the menu and search faces, the separator and
+    // the strip's own padding before it. The running list follows the store's 5-second tick,
+    // so the pointer comes back until the tile is there.
+    const int tileX = 8 + 44 + 8 + 44 + 8 + 1 + 8 + 2 + 37 / 2;
+    const int tileY = 846 + 54 / 2;
+    std::optional<Frame> tip;
+    EXPECT_TRUE(eventually(
+        [&] {
+            // Entering the bar is not enough: a tool tip waits for the pointer to move in it.
+            xdotool({"mousemove", "700", "500"});
+            xdotool({"mousemove", QString::number(tileX - 1), QString::number(tileY)});
+            xdotool({"mousemove", QString::number(tileX), QString::number(tileY)});
+            return eventually(
+                [&] { return (tip = toolTipOf(*probe, orvane.processId())).has_value(); }, 1500);
+        },
+        15'000));
+    ASSERT_TRUE(tip) << "no tool tip window of orvane appeared";
+    EXPECT_LT(std::abs(tip->x - tileX), 60) << ::testing::PrintToString(*tip);
+    EXPECT_LT(std::abs(tip->y - tileY), 60) << ::testing::PrintToString(*tip);
+    xdotool({"mousemove", "700", "500"});
+    EXPECT_TRUE(eventually([&] { return !toolTipOf(*probe, orvane.processId()); }));
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
 int runPivlo(QStringList extraEnvironment = {}) {
     QProcess pivlo;
     pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));

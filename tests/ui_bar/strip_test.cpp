@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <functional>
 
 #include "features/items.h"
 #include "tests/ui_bar/bar_fixture.h"
@@ -108,6 +109,44 @@ TEST_F(StripTest, ClicksOpenPinsAndActivateRunningApps) {
     EXPECT_EQ(opening.openedPaths, std::vector<std::string>{web});
     click(strip().runningTile(30));
     EXPECT_EQ(applications.activated, std::vector<std::int64_t>{30});
+}
+
+// The group holds Calculator (running) and Web (not running); Files is pinned and runs.
+TEST_F(StripTest, PinsAndGroupItemsOfRunningAppsBringThemForwardInsteadOfLaunching) {
+    Group work = state().groups[0];
+    work.items = {calculator, web};
+    items::putGroup(store(), work);
+    showBar();
+    struct Case {
+        const char* click;
+        std::function<void()> act;
+        std::vector<std::int64_t> activated;
+        std::vector<std::string> opened;
+    };
+    const auto groupRow = [this](const char* title) {
+        return [this, title] {
+            ColoredPopup* group = strip().groupPopup(state().groups[0].id);
+            open(group);
+            MenuRow* item = row(group, QString::fromLatin1(title));
+            ASSERT_NE(item, nullptr);
+            click(item);
+        };
+    };
+    const std::vector<Case> cases{
+        {"running pin", [this] { click(strip().pinnedTile(files)); }, {10}, {}},
+        {"pin that does not run", [this] { click(strip().pinnedTile(web)); }, {}, {web}},
+        {"group item that runs", groupRow("Calculator"), {20}, {}},
+        {"group item that does not run", groupRow("Web"), {}, {web}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click);
+        applications.activated.clear();
+        opening.openedPaths.clear();
+        c.act();
+        settle();
+        EXPECT_EQ(applications.activated, c.activated);
+        EXPECT_EQ(opening.openedPaths, c.opened);
+    }
 }
 
 TEST_F(StripTest, HelpAndAccessibleNamesNameEachTile) {

@@ -88,6 +88,23 @@ TEST_F(AlertTest, OnePopupHasItsTitleTimeAndBothButtonsButNoDismissAll) {
     EXPECT_FALSE(dismissAllShown());
 }
 
+// The due time is on the wall clock of the user's zone: a change of zone while the alert is open
+// moves it at the next tick, as it moves the bar's clock.
+TEST_F(AlertTest, AnOpenCardFollowsAChangeOfZoneAtTheNextTick) {
+    startWith({due("g-1", "Stretch your legs", midnight + 9 * 3600 + 5 * 60)});
+    ASSERT_EQ(cardIds(), std::vector<std::string>{"g-1"});
+    const ReminderCard* card = screen->cards()[0];
+    qputenv("TZ", "Asia/Almaty");
+    EXPECT_EQ(card->time(), QLocale::system().toString(QTime(9, 5), QLocale::ShortFormat));
+    clock.advance(5);
+    store().tick();
+    EXPECT_EQ(card->time(), QLocale::system().toString(QTime(14, 5), QLocale::ShortFormat));
+    qputenv("TZ", "UTC");
+    clock.advance(5);
+    store().tick();
+    EXPECT_EQ(card->time(), QLocale::system().toString(QTime(9, 5), QLocale::ShortFormat));
+}
+
 TEST_F(AlertTest, CardsFollowTheListOrderNotTheDueTimes) {
     startWith({due("late", "Later one", midnight + 9.5 * 3600),
                due("early", "Earlier one", midnight + 9 * 3600)});

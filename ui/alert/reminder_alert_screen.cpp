@@ -86,6 +86,11 @@ ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, QWidget* parent)
     follow(store_.reminderPopups().get());
     popups_ = store_.reminderPopups().subscribe(
         [this](const std::vector<Occurrence>& popups) { follow(popups); });
+    // A change of zone moves the due times on the wall clock, as it moves the bar's clock.
+    now_ = store_.now().subscribe([this](Instant) {
+        for (ReminderCard* card : cards_)
+            card->showTime();
+    });
 }
 
 ReminderAlertScreen::~ReminderAlertScreen() = default;

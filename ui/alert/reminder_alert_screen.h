@@ -49,6 +49,7 @@ class ReminderAlertScreen : public QWidget {
     QPushButton* dismissAll_;
     std::vector<ReminderCard*> cards_;
     Subscription popups_;
+    Subscription now_;
 };
 
 }  // namespace orvane

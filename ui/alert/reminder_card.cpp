@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <cmath>
 
+#include "core/calendar.h"
 #include "core/instant.h"
 #include "core/store.h"
 #include "ui/alert/reminder_alert_screen.h"
@@ -31,7 +31,7 @@ PushButton* alertButton(const QString& text, ButtonLook look, QWidget* parent) {
 }  // namespace
 
 ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget* parent)
-    : Glass(parent), store_(store), id_(popup.id) {
+    : Glass(parent), store_(store), id_(popup.id), due_(popup.due) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column()->setSpacing(spacing);
 
@@ -41,8 +41,8 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    time_ = new TextLabel(timeText(popup.due), style::font(style::TextStyle::subheadline),
-                          Tone::secondary, this);
+    time_ = new TextLabel(timeText(popup.due, store_.calendar()),
+                          style::font(style::TextStyle::subheadline), Tone::secondary, this);
     row->addWidget(time_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (!popup.id.starts_with(ReminderAlertScreen::previewPrefix)) {
@@ -68,17 +68,23 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
 
 void ReminderCard::refresh(const Occurrence& popup) {
     title_->setText(QString::fromStdString(popup.title));
-    time_->setText(timeText(popup.due));
+    due_ = popup.due;
+    showTime();
+}
+
+void ReminderCard::showTime() {
+    const QString text = timeText(due_, store_.calendar());
+    if (time_->text() != text)
+        time_->setText(text);
 }
 
 QString ReminderCard::time() const {
     return time_->text();
 }
 
-QString ReminderCard::timeText(Instant due) {
-    const auto seconds = static_cast<qint64>(std::floor(toUnixSeconds(due)));
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
-    return style::shortTime(QLocale::system(), local.time());
+QString ReminderCard::timeText(Instant due, const Calendar& calendar) {
+    const QDateTime local = style::wallClock(due, calendar);
+    return local.isValid() ? style::shortTime(QLocale::system(), local.time()) : QString();
 }
 
 }  // namespace orvane

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace orvane {
 
+class Calendar;
 class OrvaneStore;
 class TextLabel;
 class WrappedText;
@@ -29,6 +30,8 @@ class ReminderCard : public Glass {
     const std::string& id() const { return id_; }
     // The same popup again, possibly with a changed title or time.
     void refresh(const Occurrence& popup);
+    // The due time again, on the wall clock of the user's zone as it is now.
+    void showTime();
 
     const WrappedText* title() const { return title_; }
     QString time() const;
@@ -36,12 +39,13 @@ class ReminderCard : public Glass {
     QPushButton* checkOffButton() const { return checkOff_; }
     QPushButton* dismissButton() const { return dismiss_; }
 
-    // The due time of day as the user's locale writes short times.
-    static QString timeText(Instant due);
+    // The due time of day in the calendar's zone, as the user's locale writes short times.
+    static QString timeText(Instant due, const Calendar& calendar);
 
   private:
     OrvaneStore& store_;
     std::string id_;
+    Instant due_;
     WrappedText* title_;
     TextLabel* time_;
     QPushButton* checkOff_ = nullptr;

@@ -17,6 +17,8 @@
 #include "ui/style/colored_popup.h"
 #include "ui/style/colors.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/time_text.h"
+#include "ui/style/tool_tip.h"
 #include "ui/style/typography.h"
 
 namespace orvane {
@@ -53,13 +55,13 @@ Bar::Bar(BarServices services, QWidget* parent)
         },
         this);
     mainMenu_->setObjectName(QStringLiteral("mainMenu"));
-    mainMenu_->setToolTip(QStringLiteral("Orvane menu"));
+    style::setPlainToolTip(*mainMenu_, QStringLiteral("Orvane menu"));
     mainMenu_->setAccessibleName(QStringLiteral("Orvane menu"));
 
     searchFace_ = bar::symbolFace("magnifyingglass", size * bar::symbolScale);
     search_ = new bar::FaceButton(searchFace_, this);
     search_->setObjectName(QStringLiteral("search"));
-    search_->setToolTip(QStringLiteral("Search apps"));
+    style::setPlainToolTip(*search_, QStringLiteral("Search apps"));
     search_->setAccessibleName(QStringLiteral("Search apps"));
     connect(search_, &QAbstractButton::clicked, this, [this] { services_.actions.openLauncher(); });
 
@@ -74,7 +76,7 @@ Bar::Bar(BarServices services, QWidget* parent)
     plannerFace_ = new bar::PlannerFace(size * bar::symbolScale);
     planner_ = new bar::FaceButton(plannerFace_, this);
     planner_->setObjectName(QStringLiteral("planner"));
-    planner_->setToolTip(QStringLiteral("Pivlo"));
+    style::setPlainToolTip(*planner_, QStringLiteral("Pivlo"));
     planner_->setAccessibleName(QStringLiteral("Pivlo"));
     connect(planner_, &QAbstractButton::clicked, this,
             [this] { services_.actions.openPivloSignal(); });
@@ -105,7 +107,7 @@ Bar::Bar(BarServices services, QWidget* parent)
     wallet_->setMaxLines(1);
     wallet_->setMinimumScale(walletMinimumScale);
     wallet_->setAlignment(Qt::AlignCenter);
-    wallet_->setToolTip(QStringLiteral("Coin wallet"));
+    style::setPlainToolTip(*wallet_, QStringLiteral("Coin wallet"));
     wallet_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     battery_ = new bar::BatteryItem(this);
@@ -195,7 +197,7 @@ void Bar::followState(const OrvaneState& state) {
 }
 
 void Bar::followNow(Instant now) {
-    clock_->setTime(bar::localTime(now));
+    clock_->setTime(style::wallClock(now, services_.store.calendar()));
     refreshDue();
     refreshBattery();
 }
@@ -250,6 +252,13 @@ void Bar::refreshBattery() {
     // Absent, it takes no room and leaves no gap: the layout skips hidden items and their spacing.
     if (battery_->isHidden() == level.has_value())
         battery_->setVisible(level.has_value());
+}
+
+void Bar::showEvent(QShowEvent* event) {
+    // The panel never becomes the active window, and Qt shows tool tips only in the active one
+    // unless the window says otherwise.
+    window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+    QWidget::showEvent(event);
 }
 
 void Bar::paintEvent(QPaintEvent*) {

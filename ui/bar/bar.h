@@ -66,6 +66,7 @@ class Bar : public QWidget {
     QSize sizeHint() const override;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

@@ -8,7 +8,6 @@
 
 #include <QTimeZone>
 #include <QVBoxLayout>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -83,11 +82,6 @@ QString clockHourMinute(const QLocale& locale, const QDateTime& local) {
 
 QString clockDate(const QLocale& locale, const QDateTime& local) {
     return monthDay(SkeletonFormat(locale, monthDaySkeleton), locale, local);
-}
-
-QDateTime localTime(Instant instant) {
-    const auto milliseconds = static_cast<qint64>(std::floor(toUnixSeconds(instant) * 1000));
-    return QDateTime::fromMSecsSinceEpoch(milliseconds, QTimeZone::systemTimeZone());
 }
 
 BarClock::BarClock(QWidget* parent)

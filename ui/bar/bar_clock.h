@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/instant.h"
-
 namespace orvane {
 
 class TextBlock;
@@ -24,8 +22,6 @@ QString clockTime(const QLocale& locale, const QDateTime& local);
 QString clockHourMinute(const QLocale& locale, const QDateTime& local);
 // The abbreviated month name and the day of the month in the locale's order ("Dec 21", "21 déc.").
 QString clockDate(const QLocale& locale, const QDateTime& local);
-// An instant in the system's time zone.
-QDateTime localTime(Instant instant);
 
 // The bar's clock. In a row: the time above the date, right-aligned, 1 point apart, at their
 // natural size. In a column: one text of hour and minute, at most two lines, shrinking to 60 %

@@ -4,9 +4,11 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 
 #include "ui/bar/bar_look.h"
@@ -80,7 +82,7 @@ void FaceButton::contextMenuEvent(QContextMenuEvent* event) {
     menu.setFont(style::font(style::TextStyle::body));
     for (const ContextEntry& entry : entries)
         menu.addAction(entry.title);
-    const QAction* chosen = menu.exec(event->globalPos());
+    const QAction* chosen = menu.exec(menuPosition(menu.sizeHint()));
     if (chosen == nullptr)
         return;
     // The entry may change the store, and the change may replace this very button: run it once
@@ -88,6 +90,24 @@ void FaceButton::contextMenuEvent(QContextMenuEvent* event) {
     const auto index = menu.actions().indexOf(chosen);
     if (index >= 0 && static_cast<std::size_t>(index) < entries.size() && entries[index].action)
         entries[index].action();
+}
+
+QPoint FaceButton::menuPosition(const QSize& size) const {
+    const ArrowEdge side = side_ ? side_() : ArrowEdge::bottom;
+    // Centred on the button along the bar, and past the bar's edge across it: a menu has no
+    // arrow to reach back to the button.
+    QRect anchor(mapToGlobal(QPoint(0, 0)), this->size());
+    const QRect bar(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    if (side == ArrowEdge::top || side == ArrowEdge::bottom) {
+        anchor.setTop(bar.top());
+        anchor.setBottom(bar.bottom());
+    } else {
+        anchor.setLeft(bar.left());
+        anchor.setRight(bar.right());
+    }
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect bounds = shown ? shown->geometry() : bar;
+    return placePopover(anchor, size, side, bounds).frame.topLeft();
 }
 
 Separator::Separator(QWidget* parent) : QWidget(parent) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/style/popover.h"
+
 namespace orvane {
 
 class SymbolLabel;
@@ -29,15 +31,21 @@ struct ContextEntry {
 };
 
 // A plain-style button: its face is drawn as it is, nothing behind it; it dims while pressed.
-// A right click opens the context menu of the entries, when there are any.
+// A right click opens the context menu of the entries, when there are any, from the button toward
+// the screen (as the bar's popovers open) just past the bar's edge, not at the pointer.
 class FaceButton : public QAbstractButton {
   public:
     using Entries = std::function<std::vector<ContextEntry>()>;
+    // The side of the menu that faces the bar, asked when the menu opens.
+    using Side = std::function<ArrowEdge()>;
 
     explicit FaceButton(QWidget* face, QWidget* parent = nullptr);
 
     QWidget* face() const { return face_; }
-    void setContextEntries(Entries entries) { entries_ = std::move(entries); }
+    void setContextEntries(Entries entries, Side side) {
+        entries_ = std::move(entries);
+        side_ = std::move(side);
+    }
     std::vector<ContextEntry> contextEntries() const;
 
     QSize sizeHint() const override;
@@ -48,8 +56,12 @@ class FaceButton : public QAbstractButton {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Where the context menu of that size goes, in global coordinates.
+    QPoint menuPosition(const QSize& size) const;
+
     QWidget* face_;
     Entries entries_;
+    Side side_;
 };
 
 // A hairline between the fixed items and the strip: 1 × 29 in a row, 30 × 1 in a column.

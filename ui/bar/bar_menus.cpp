@@ -119,7 +119,8 @@ void groupContent(QVBoxLayout& column, const ColoredPopup::Close& close, BarServ
         const QString title = qt(items::display(services.opening, services.urls, item));
         column.addWidget(row(title, nullptr, [close, &services, item] {
             close();
-            items::open(services.opening, services.urls, item);
+            items::openOrActivate(services.opening, services.urls, services.applications,
+                                  services.store.running().get(), item);
         }));
     }
 }

@@ -18,6 +18,7 @@
 #include "ui/bar/bar_services.h"
 #include "ui/style/colored_popup.h"
 #include "ui/style/symbol_label.h"
+#include "ui/style/tool_tip.h"
 
 namespace orvane::bar {
 namespace {
@@ -53,14 +54,9 @@ StripModel stripModel(const OrvaneState& state, bool vertical, double iconSize,
     model.groups.reserve(state.groups.size());
     for (const Group& group : state.groups)
         model.groups.push_back({group.id, group.name, group.symbol, group.items});
-    const auto runs = [&](const std::string& path) {
-        return std::any_of(running.begin(), running.end(), [&](const platform::RunningApp& app) {
-            return app.desktopFilePath && *app.desktopFilePath == path;
-        });
-    };
     model.pins.reserve(pins.size());
     for (const std::string& pin : pins)
-        model.pins.push_back({pin, runs(pin)});
+        model.pins.push_back({pin, items::runningApp(running, pin) != nullptr});
     for (const platform::RunningApp& app : running) {
         if (app.desktopFilePath &&
             std::find(pins.begin(), pins.end(), *app.desktopFilePath) != pins.end())
@@ -207,7 +203,7 @@ QWidget* BarStrip::makeGroup(const StripGroup& group) {
             groupContent(column, close, services_, found == groups.end() ? nullptr : &*found);
         },
         content_);
-    popup->setToolTip(name);
+    style::setPlainToolTip(*popup, name);
     popup->setAccessibleName(name);
     return popup;
 }
@@ -217,16 +213,15 @@ QWidget* BarStrip::makePin(const StripPin& pin) {
     auto* tile = new AppTile(services_.icons.forPath(pin.path), pin.running, model_.iconSize);
     auto* button = new FaceButton(tile, content_);
     const QString name = qt(items::display(services_.opening, services_.urls, pin.path));
-    button->setToolTip(name);
+    style::setPlainToolTip(*button, name);
     button->setAccessibleName(name);
     const std::string path = pin.path;
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [this, path] { items::open(services_.opening, services_.urls, path); });
-    button->setContextEntries([this, path] {
-        return std::vector<ContextEntry>{
-            {QStringLiteral("Unpin"),
-             [this, path] { items::unpin(services_.store, services_.opening, path); }}};
+    QObject::connect(button, &QAbstractButton::clicked, button, [this, path] {
+        items::openOrActivate(services_.opening, services_.urls, services_.applications,
+                              services_.store.running().get(), path);
     });
+    giveMenu(*button, QStringLiteral("Unpin"),
+             [this, path] { items::unpin(services_.store, services_.opening, path); });
     return button;
 }
 
@@ -235,20 +230,26 @@ QWidget* BarStrip::makeApp(const StripApp& app) {
     auto* tile = new AppTile(appIcon(app), true, model_.iconSize);
     auto* button = new FaceButton(tile, content_);
     const QString name = app.name ? qt(*app.name) : QStringLiteral("Application");
-    button->setToolTip(name);
+    style::setPlainToolTip(*button, name);
     button->setAccessibleName(name);
     const std::int64_t processId = app.processId;
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [this, processId] { services_.applications.activate(processId); });
     if (app.desktopFilePath) {
         const std::string path = *app.desktopFilePath;
-        button->setContextEntries([this, path] {
-            return std::vector<ContextEntry>{
-                {QStringLiteral("Pin to Orvane"),
-                 [this, path] { items::pin(services_.store, services_.opening, path); }}};
-        });
+        giveMenu(*button, QStringLiteral("Pin to Orvane"),
+                 [this, path] { items::pin(services_.store, services_.opening, path); });
     }
     return button;
+}
+
+void BarStrip::giveMenu(FaceButton& button, const QString& title, std::function<void()> action) {
+    button.setContextEntries(
+        [title, action = std::move(action)] {
+            return std::vector<ContextEntry>{{title, action}};
+        },
+        // The menu opens toward the screen, from the edge the bar is on now.
+        [this] { return arrowEdgeFor(services_.store.state()->edge); });
 }
 
 QIcon BarStrip::appIcon(const StripApp& app) const {

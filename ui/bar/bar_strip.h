@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ class BarStrip : public QScrollArea {
     QWidget* makePin(const StripPin& pin);
     QWidget* makeApp(const StripApp& app);
     QIcon appIcon(const StripApp& app) const;
+    // A context menu of one entry.
+    void giveMenu(FaceButton& button, const QString& title, std::function<void()> action);
 
     BarServices& services_;
     QWidget* content_;

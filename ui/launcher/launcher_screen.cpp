@@ -125,14 +125,8 @@ void LauncherScreen::refilter() {
 }
 
 void LauncherScreen::open(const std::string& path) {
-    // A running application comes forward; launching its entry again would start a second copy.
-    for (const auto& app : store_.running().get()) {
-        if (app.desktopFilePath == path) {
-            services_.applications.activate(app.processId);
-            return;
-        }
-    }
-    items::open(services_.opening, services_.urls, path);
+    items::openOrActivate(services_.opening, services_.urls, services_.applications,
+                          store_.running().get(), path);
 }
 
 void LauncherScreen::togglePin(const std::string& path) {

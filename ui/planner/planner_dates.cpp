@@ -3,8 +3,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTimeZone>
-#include <cmath>
+
+#include "ui/style/time_text.h"
 
 namespace orvane::planner {
 
@@ -19,14 +19,10 @@ QString abbreviatedDateFormat(const QLocale& locale) {
 }
 
 QString dateAndTime(Instant instant, const Calendar& calendar, const QLocale& locale) {
-    const double millis = std::floor(toUnixSeconds(instant) * 1000);
-    // Beyond what a date can show (and what qint64 holds) there is nothing to write.
-    if (!std::isfinite(millis) || std::abs(millis) > 1e17)
+    const QDateTime at = style::wallClock(instant, calendar);
+    // Beyond what the calendar can place there is nothing to write.
+    if (!at.isValid())
         return QString();
-    const QTimeZone zone(QByteArray::fromStdString(calendar.zoneId()));
-    const QDateTime at = zone.isValid()
-                             ? QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(millis), zone)
-                             : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(millis));
     return locale.toString(at.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
            locale.toString(at.time(), QLocale::ShortFormat);
 }
