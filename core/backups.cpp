@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/backups.h"
 
 #include <algorithm>
@@ -109,9 +110,12 @@ std::optional<BackupDate> Backups::newestReadable() const {
     return std::nullopt;
 }
 
-bool Backups::keep(BackupDate date) {
+bool Backups::keep(BackupDate date, const std::optional<platform::FileStamp>& known) {
     const fs::path backup = pathOf(date);
-    if (files_.exists(backup) || !files_.exists(saveFile_) || !read(saveFile_))
+    if (files_.exists(backup) || !files_.exists(saveFile_))
+        return false;
+    const bool unchanged = known && files_.stamp(saveFile_) == known;
+    if (!unchanged && !read(saveFile_))
         return false;
     return files_.createFolders(folder()) && files_.keepCopy(saveFile_, backup);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -49,8 +50,9 @@ class Backups {
     std::optional<BackupDate> newestReadable() const;
 
     // Keeps the save file as the backup of `date`, unless that backup is there already or the
-    // file is missing or unreadable. True when a backup was made now.
-    bool keep(BackupDate date);
+    // file is missing or unreadable. A file whose stamp is `known` is taken as read without
+    // error; any other is read to find out. True when a backup was made now.
+    bool keep(BackupDate date, const std::optional<platform::FileStamp>& known = std::nullopt);
     // Takes back the backup keep() made when the save it was made for failed.
     void discard(BackupDate date);
     // Removes all but the newest `kept`.

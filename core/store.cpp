@@ -49,6 +49,7 @@ bool OrvaneStore::load() {
     if (bytes) {
         auto decoded = SaveFile::decode(bytes.value());
         if (decoded) {
+            known_ = services_.files.stamp(url_);
             state_.set(std::move(decoded).value());
             return true;
         }
@@ -76,6 +77,7 @@ bool OrvaneStore::restoreBackup() {
     saveBlocked_ = false;
     readProblem_.clear();
     restorable_.reset();
+    known_ = services_.files.stamp(url_);
     // Today's backup would only be the restored file again, under a newer date.
     backupDay_ = calendar().dayNumber(now);
     lastTick_ = now;
@@ -105,12 +107,13 @@ bool OrvaneStore::save(OrvaneState copy) {
     const std::int64_t today = calendar().dayNumber(services_.clock.now());
     const bool firstToday = today != std::numeric_limits<std::int64_t>::min() && backupDay_ != today;
     const BackupDate date = BackupDate::fromDayNumber(today);
-    const bool kept = firstToday && backups().keep(date);
+    const bool kept = firstToday && backups().keep(date, known_);
     if (auto written = services_.files.writeAtomically(url_, bytes.value()); !written) {
         if (kept)
             backups().discard(date);
         return fail(written.error());
     }
+    known_ = services_.files.stamp(url_);
     if (firstToday) {
         backupDay_ = today;
         // Also when none was made today: a run that died before its pruning left one too many.

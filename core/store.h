@@ -159,6 +159,9 @@ class OrvaneStore {
     bool saveBlocked_ = false;
     std::string readProblem_;
     std::optional<BackupDate> restorable_;
+    // The save file as this store last read or wrote it without error: while it still has this
+    // stamp it needs no reading to be known readable.
+    std::optional<platform::FileStamp> known_;
     // The day whose first save has been made (Calendar::dayNumber).
     std::optional<std::int64_t> backupDay_;
 

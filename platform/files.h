@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,17 @@
 #include "platform/result.h"
 
 namespace orvane::platform {
+
+// Tells one version of a file from another without reading it: a file written to, or another
+// file put in its place, has another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 // The file system as the store and the launcher use it.
 class Files {
@@ -24,6 +37,9 @@ class Files {
     virtual Status createFolders(const std::filesystem::path& path) = 0;
 
     virtual Result<std::string> readAll(const std::filesystem::path& path) const = 0;
+
+    // The regular file's stamp, following links; nothing for anything else or nothing at all.
+    virtual std::optional<FileStamp> stamp(const std::filesystem::path& path) const = 0;
 
     // Replaces the file's content so that a reader sees either the old or the new bytes, never a
     // mix: a fresh temporary file in the same folder, written, synced and renamed over the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fake/fake_files.h"
 
+#include <functional>
+
 namespace orvane::platform {
 
 namespace fs = std::filesystem;
@@ -43,6 +45,14 @@ Result<std::string> FakeFiles::readAll(const fs::path& path) const {
     if (found == files.end())
         return Error{"cannot read " + path.string() + ": no such file or directory"};
     return found->second;
+}
+
+std::optional<FileStamp> FakeFiles::stamp(const fs::path& path) const {
+    const auto found = files.find(path);
+    if (found == files.end())
+        return std::nullopt;
+    return FileStamp{0, 0, static_cast<std::int64_t>(found->second.size()),
+                     static_cast<std::int64_t>(std::hash<std::string>{}(found->second))};
 }
 
 Status FakeFiles::writeAtomically(const fs::path& path, std::string_view bytes) {

@@ -30,6 +30,8 @@ class FakeFiles final : public Files {
     bool exists(const std::filesystem::path& path) const override;
     Status createFolders(const std::filesystem::path& path) override;
     Result<std::string> readAll(const std::filesystem::path& path) const override;
+    // The content's hash stands for the time of the last change.
+    std::optional<FileStamp> stamp(const std::filesystem::path& path) const override;
     Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     void removeLeftovers(const std::filesystem::path& path) override {
         leftoverRemovals.push_back(path);

@@ -337,6 +337,16 @@ Result<std::string> PosixFiles::readAll(const fs::path& path) const {
     return bytes;
 }
 
+std::optional<FileStamp> PosixFiles::stamp(const fs::path& path) const {
+    struct stat info {};
+    if (!path.is_absolute() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::int64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                         info.st_mtim.tv_nsec};
+}
+
 Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes) {
     if (!path.is_absolute())
         return notAbsolute("cannot replace", path);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/backups.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ class RefusingFiles final : public platform::Files {
     }
     platform::Result<std::string> readAll(const fs::path& path) const override {
         return real_.readAll(path);
+    }
+    std::optional<platform::FileStamp> stamp(const fs::path& path) const override {
+        return real_.stamp(path);
     }
     platform::Status writeAtomically(const fs::path& path, std::string_view bytes) override {
         if (refuseWrites)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The way back from a damaged save file, through the settings window's error line: the button,
 // the restore through the real store, and what every view shows afterwards.
 
