@@ -18,7 +18,8 @@ constexpr std::string_view backupPrefix = "orvane-";
 constexpr std::string_view backupSuffix = ".json";
 
 bool parseNumber(std::string_view text, int& value) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
@@ -104,7 +105,7 @@ platform::Result<OrvaneState> Backups::read(const fs::path& path) const {
 
 std::optional<BackupDate> Backups::newestReadable() const {
     for (const BackupDate date : list()) {
-        if (read(pathOf(date)))
+        if (read(date))
             return date;
     }
     return std::nullopt;
@@ -136,7 +137,8 @@ void Backups::prune() {
 fs::path Backups::damagedPath(Instant now, const Calendar& calendar) const {
     const BackupDate day = BackupDate::fromDayNumber(calendar.dayNumber(now));
     const int minute = std::max(calendar.minuteOfDay(now), 0);
-    const int second = std::clamp(static_cast<int>(std::floor(now - calendar.minuteStart(now))), 0, 59);
+    const int second =
+        std::clamp(static_cast<int>(std::floor(now - calendar.minuteStart(now))), 0, 59);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "orvane.damaged-%04d%02d%02d-%02d%02d%02d.json", day.year,
                   day.month, day.day, minute / 60, minute % 60, second);
@@ -151,8 +153,8 @@ platform::Result<OrvaneState> Backups::restore(BackupDate date, Instant now,
         return platform::Error{"the backup of " + date.text() + ": " + bytes.error().description};
     auto state = SaveFile::decode(bytes.value());
     if (!state)
-        return platform::Error{"the backup of " + date.text() + " cannot be read: " +
-                               state.error().description};
+        return platform::Error{"the backup of " + date.text() +
+                               " cannot be read: " + state.error().description};
 
     std::optional<fs::path> damaged;
     if (files_.exists(saveFile_)) {

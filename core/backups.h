@@ -46,6 +46,8 @@ class Backups {
 
     // The backups there are, by their names only, newest first.
     std::vector<BackupDate> list() const;
+    // The state the backup of `date` holds, or why it cannot be read.
+    platform::Result<OrvaneState> read(BackupDate date) const { return read(pathOf(date)); }
     // The newest one that reads without error.
     std::optional<BackupDate> newestReadable() const;
 

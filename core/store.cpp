@@ -105,7 +105,8 @@ bool OrvaneStore::save(OrvaneState copy) {
         return fail(bytes.error());
     // The file about to be replaced is the day's backup when this is the day's first save.
     const std::int64_t today = calendar().dayNumber(services_.clock.now());
-    const bool firstToday = today != std::numeric_limits<std::int64_t>::min() && backupDay_ != today;
+    const bool firstToday =
+        today != std::numeric_limits<std::int64_t>::min() && backupDay_ != today;
     const BackupDate date = BackupDate::fromDayNumber(today);
     const bool kept = firstToday && backups().keep(date, known_);
     if (auto written = services_.files.writeAtomically(url_, bytes.value()); !written) {

@@ -4,26 +4,21 @@
 #include <utility>
 
 #include "core/backups.h"
-#include "core/save_file.h"
 #include "core/store.h"
 
 namespace orvane {
 
 namespace {
 
-int listBackups(const Backups& backups, platform::Files& files, std::ostream& out) {
+int listBackups(const Backups& backups, std::ostream& out) {
     const auto dates = backups.list();
     if (dates.empty()) {
         out << "No backups in " << backups.folder().string() << ".\n";
         return 0;
     }
     for (const BackupDate date : dates) {
-        const auto path = backups.pathOf(date);
-        out << date.text() << "  " << path.string();
-        auto bytes = files.readAll(path);
-        const auto decoded = bytes ? SaveFile::decode(bytes.value())
-                                   : platform::Result<OrvaneState>(bytes.error());
-        if (!decoded)
+        out << date.text() << "  " << backups.pathOf(date).string();
+        if (const auto decoded = backups.read(date); !decoded)
             out << "  (cannot be read: " << decoded.error().description << ")";
         out << '\n';
     }
@@ -46,7 +41,7 @@ int runBackupCommand(const BackupCommand& command, platform::Files& files, platf
     const auto saveFile = OrvaneStore::savePath(files);
     Backups backups(files, saveFile);
     if (command.kind == BackupCommand::Kind::list)
-        return listBackups(backups, files, out);
+        return listBackups(backups, out);
 
     const auto date = BackupDate::parse(command.date);
     if (!date) {

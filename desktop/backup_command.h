@@ -7,8 +7,8 @@
 
 #include "core/calendar.h"
 #include "platform/clock.h"
-#include "platform/posix/command_line.h"
 #include "platform/files.h"
+#include "platform/posix/command_line.h"
 #include "platform/session_lock.h"
 
 namespace orvane {

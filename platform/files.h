@@ -56,10 +56,12 @@ class Files {
     // where that cannot be (another file system, a mode other than 0600, not this user's) a copy
     // of its bytes with mode 0600. `copy` appears complete or not at all, and an existing `copy`
     // is never replaced.
-    virtual Status keepCopy(const std::filesystem::path& file, const std::filesystem::path& copy) = 0;
+    virtual Status keepCopy(const std::filesystem::path& file,
+                            const std::filesystem::path& copy) = 0;
 
     // Renames `from` to `to`, in one step, never replacing a file at `to`.
-    virtual Status moveAside(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual Status moveAside(const std::filesystem::path& from,
+                             const std::filesystem::path& to) = 0;
 
     // Removes one file, or an empty folder; one that is not there is no failure.
     virtual Status remove(const std::filesystem::path& path) = 0;

@@ -86,7 +86,8 @@ Status FakeFiles::moveAside(const fs::path& from, const fs::path& to) {
     if (found == files.end())
         return Error{"cannot move " + from.string() + ": no such file or directory"};
     if (!folders.contains(to.parent_path()) || exists(to))
-        return Error{"cannot move " + from.string() + " to " + to.string() + ": a file is in the way"};
+        return Error{"cannot move " + from.string() + " to " + to.string() +
+                     ": a file is in the way"};
     files[to] = std::move(found->second);
     files.erase(from);
     return success();

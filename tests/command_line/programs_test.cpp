@@ -154,8 +154,9 @@ TEST(ProgramRestoreTest, PutsTheBackupInPlaceAndKeepsTheDamagedFile) {
             damaged.push_back(testing::readFile(entry.path()));
     }
     EXPECT_EQ(damaged, std::vector<std::string>{"{\"goals\": ["});
-    EXPECT_NE(process.readAllStandardOutput().toStdString().find("Restored the save from 2026-12-20"),
-              std::string::npos);
+    EXPECT_NE(
+        process.readAllStandardOutput().toStdString().find("Restored the save from 2026-12-20"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -200,16 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
         // 22:00 UTC is 23:00 on January 1 in Berlin, 07:00 on January 2 in Tokyo and 17:00 on
         // January 1 in New York: back to a day that has its backup already.
         BackupCase{"AcrossAChangeOfZone",
-                   {{22}, {22.5, Step::save, "Asia/Tokyo"}, {23, Step::save, "America/New_York"},
-                    {23.5, Step::save, "America/New_York"}, {30, Step::save, "America/New_York"}},
+                   {{22},
+                    {22.5, Step::save, "Asia/Tokyo"},
+                    {23, Step::save, "America/New_York"},
+                    {23.5, Step::save, "America/New_York"},
+                    {30, Step::save, "America/New_York"}},
                    Kept{{"orvane-2026-01-01.json", 1}, {"orvane-2026-01-02.json", 2}}},
         BackupCase{"NoneOfAnUnreadableFile",
                    {{0}, {24, Step::damageFile}, {25}, {48}},
                    Kept{{"orvane-2026-01-01.json", 1}, {"orvane-2026-01-03.json", 3}}},
-        BackupCase{"NoneWhenTheWriteFails",
-                   {{0, Step::refusedSave}, {1, Step::unencodableSave}, {24, Step::refusedSave},
-                    {25}},
-                   Kept{{"orvane-2026-01-02.json", 1}}}),
+        BackupCase{
+            "NoneWhenTheWriteFails",
+            {{0, Step::refusedSave}, {1, Step::unencodableSave}, {24, Step::refusedSave}, {25}},
+            Kept{{"orvane-2026-01-02.json", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BackupFileTest : public ::testing::Test, public BackupFixture {};

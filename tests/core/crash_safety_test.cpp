@@ -183,8 +183,8 @@ TEST(CrashSafety, KilledBackupOrRestoreLeavesTheSaveOrTheDamagedFile) {
             damagedAside = true;
         }
         const auto bytes = files.readAll(save);
-        const auto decoded = bytes ? SaveFile::decode(bytes.value())
-                                   : platform::Result<OrvaneState>(bytes.error());
+        const auto decoded =
+            bytes ? SaveFile::decode(bytes.value()) : platform::Result<OrvaneState>(bytes.error());
         if (decoded) {
             ++restoredSaves;
             last = std::max(last, decoded.value().cents);
