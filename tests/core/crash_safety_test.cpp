@@ -148,6 +148,9 @@ TEST(CrashSafety, KilledBackupOrRestoreLeavesTheSaveOrTheDamagedFile) {
     ASSERT_TRUE(files.createFolders(backups.folder()));
     ASSERT_TRUE(files.writeAtomically(backups.pathOf({2025, 12, 31}),
                                       SaveFile::encode(stateNumber(0)).value()));
+    // The user's data is there from the start, so a writer killed before its first step leaves
+    // it as it was.
+    ASSERT_TRUE(files.writeAtomically(save, SaveFile::encode(stateNumber(0)).value()));
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> delayMicroseconds(0, 12'000);
 
