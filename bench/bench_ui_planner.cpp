@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the planner screen costs over years of history (100,000 reminders): opening the History
-// tab, the rows recomputed when the history changes (switching between the two lists), a tick
-// that leaves the history alone with the list in view (beside the store's tick alone), and
-// scrolling a page: cards moved and refilled, then painted, and each of the two apart.
+// tab (its chart included), the rows recomputed when the history changes (switching between the
+// two lists), a tick that leaves the history alone with the list in view (beside the store's tick
+// alone), and scrolling a page: cards moved and refilled, then painted, and each of the two apart.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "platform/fake/fake_files.h"
 #include "platform/fake/fakes.h"
 #include "platform/fake/seeded_random.h"
+#include "ui/planner/habit_card.h"
 #include "ui/planner/pivlo_screen.h"
 #include "ui/planner/reminder_list.h"
 #include "ui/style/colors.h"
@@ -114,6 +115,7 @@ void BM_PlannerTickWithHistoryShown(benchmark::State& run) {
     planner.screen->setTab(QStringLiteral("History"));
     Planner::settle();
     const int rebuilds = planner.list().rebuilds();
+    const int charts = planner.screen->habitCard()->computations();
     for (auto _ : run) {
         planner.clock.advance(5);
         planner.store->tick();
@@ -121,6 +123,9 @@ void BM_PlannerTickWithHistoryShown(benchmark::State& run) {
     }
     if (planner.list().rebuilds() != rebuilds)
         run.SkipWithError("a tick that left the history alone rebuilt the rows");
+    // The benchmark's ticks may cross one midnight.
+    if (planner.screen->habitCard()->computations() > charts + 1)
+        run.SkipWithError("ticks that left the history and the day alone recomputed the chart");
 }
 BENCHMARK(BM_PlannerTickWithHistoryShown)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 include(cmake/Documentation.cmake)
 
 install(TARGETS orvane pivlo orvane-dock-guard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The guard's helper, run by nobody else.
+install(TARGETS orvane-dock-restore RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/orvane)
 
 find_program(ORVANE_RSVG_CONVERT rsvg-convert REQUIRED)
 

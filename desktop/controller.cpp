@@ -26,6 +26,7 @@
 #include "ui/launcher/launcher_screen.h"
 #include "ui/planner/pivlo_screen.h"
 #include "ui/settings/settings_screen.h"
+#include "ui/style/colored_popup.h"
 #include "ui/style/symbol_label.h"
 
 namespace orvane {
@@ -83,13 +84,18 @@ Controller::~Controller() {
 }
 
 void Controller::launch() {
-    dockSession_.enter();
-
     panel_ = std::make_unique<FloatingPanel>();
-    panel_->setContent(new Bar(BarServices{store_, *this, services_.opening, services_.urls,
-                                           services_.applications, services_.icons,
-                                           [this] { return Battery::status(services_.power); }}));
+    bar_ = new Bar(BarServices{store_, *this, services_.opening, services_.urls,
+                               services_.applications, services_.icons,
+                               [this] { return Battery::status(services_.power); }});
+    panel_->setContent(bar_);
     position();
+    // The dock session waits on the disk (its marker is synced before the dock changes), so it
+    // follows the bar's first map rather than delaying it.
+    QTimer::singleShot(0, this, [this] {
+        if (!terminated_)
+            dockSession_.enter();
+    });
 
     keeper_.start([this] { return barArea(); });
 
@@ -226,7 +232,8 @@ void Controller::openPivloSignal() {
 
 void Controller::openReminderAlert() {
     if (!reminderAlertWindow_) {
-        reminderAlertWindow_ = window("Pivlo Reminder", new ReminderAlertScreen(store_), alertSize);
+        reminderAlertWindow_ = window(
+            "Pivlo Reminder", new ReminderAlertScreen(store_, services_.store.clock), alertSize);
         reminderAlertWindow_->setMinimumSize(minimumAlertSize);
         reminderAlertWindow_->setWindowFlag(Qt::WindowStaysOnTopHint);
         reminderAlertWindow_->installEventFilter(this);
@@ -261,6 +268,11 @@ void Controller::installShortcuts() {
     connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
 }
 
+void Controller::openBarMenu() {
+    if (bar_)
+        bar_->mainMenu()->openFromKeyboard();
+}
+
 void Controller::buildStatusItem() {
     statusMenu_ = std::make_unique<QMenu>();
     struct Entry {
@@ -268,6 +280,7 @@ void Controller::buildStatusItem() {
         void (Controller::*action)();
     };
     const Entry entries[] = {
+        {"Orvane menu", &Controller::openBarMenu},
         {"Open Orvane settings", &Controller::openSettings},
         {"Search apps", &Controller::openLauncher},
         {"Pivlo", &Controller::openPivloSignal},

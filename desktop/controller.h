@@ -38,6 +38,7 @@ namespace platform {
 class Icons;
 }  // namespace platform
 
+class Bar;
 class FloatingPanel;
 
 // Everything the shell takes from the platform; all of it outlives the controller.
@@ -93,6 +94,8 @@ class Controller final : public QObject, public BarActions {
     void position();
     std::optional<BarArea> barArea() const;
     void openReminderAlert();
+    // The bar's main menu, lit for the keyboard: the bar itself never takes the focus.
+    void openBarMenu();
     void buildStatusItem();
     void installShortcuts();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +112,7 @@ class Controller final : public QObject, public BarActions {
     WindowKeeper keeper_;
 
     std::unique_ptr<FloatingPanel> panel_;
+    Bar* bar_ = nullptr;  // the panel's content, owned by it
     std::unique_ptr<QWidget> mainWindow_;
     std::unique_ptr<QWidget> pivloWindow_;
     std::vector<Subscription> bag_;

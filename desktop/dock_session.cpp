@@ -25,10 +25,9 @@ void DockSession::enter() {
     const std::string value = trimmed(reading.output);
     // An open session left by a run that died keeps its original: the dock we see now is the
     // one that run hid.
-    if (settings_.boolean(marker) != true) {
-        settings_.setText(originalKey, reading.status == 0 ? value : missing);
-        settings_.setBoolean(marker, true);
-    }
+    if (settings_.boolean(marker) != true)
+        settings_.setTexts(
+            {{originalKey, reading.status == 0 ? value : missing}, {marker, "true"}});
     managed_ = true;
     if (value == "1")
         return;
@@ -52,8 +51,7 @@ void DockSession::restore() {
             backend_.restart();
     }
     managed_ = false;
-    settings_.remove(marker);
-    settings_.remove(originalKey);
+    settings_.removeAll({marker, originalKey});
 }
 
 }  // namespace orvane

@@ -61,10 +61,6 @@ void WindowKeeper::tick() {
 }
 
 void WindowKeeper::repair(const Rect& screen, const Rect& bar) {
-    const platform::MouseButtons buttons = services_.input.mouseButtons();
-    if (buttons.left || buttons.right)
-        return;
-
     const std::optional<platform::RunningApp> app = services_.applications.frontmost();
     if (!app || !app->regular || app->processId == ownProcessId_)
         return;
@@ -92,6 +88,11 @@ void WindowKeeper::repair(const Rect& screen, const Rect& bar) {
     const double now = services_.clock.uptime();
     if (app->processId == lastPid_ && *frame == lastRect_ && bar == lastBar_ &&
         now - lastRepair_ < retryAfter)
+        return;
+    // Asked only now that a correction is due: a window being dragged or resized is left to the
+    // user, and the correction follows the release.
+    const platform::MouseButtons buttons = services_.input.mouseButtons();
+    if (buttons.left || buttons.right)
         return;
     lastPid_ = app->processId;
     lastRect_ = *frame;

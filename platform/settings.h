@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -20,6 +22,10 @@ class Settings {
     virtual void setText(const std::string& key, const std::string& value) = 0;
     virtual void setBoolean(const std::string& key, bool value) = 0;
     virtual void remove(const std::string& key) = 0;
+
+    // Several keys set, or removed, in one write: all of them reach the disk or none.
+    virtual void setTexts(const std::vector<std::pair<std::string, std::string>>& values) = 0;
+    virtual void removeAll(const std::vector<std::string>& keys) = 0;
 };
 
 }  // namespace orvane::platform

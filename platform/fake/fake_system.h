@@ -14,7 +14,8 @@
 
 namespace orvane::platform {
 
-// Settings in a map; booleans kept as "true" and "false", as the real file keeps them.
+// Settings in a map; booleans kept as "true" and "false", as the real file keeps them. Counts the
+// writes the real file would make.
 class FakeSettings final : public Settings {
   public:
     std::optional<std::string> text(const std::string& key) const override {
@@ -29,13 +30,31 @@ class FakeSettings final : public Settings {
             return false;
         return std::nullopt;
     }
-    void setText(const std::string& key, const std::string& value) override { values[key] = value; }
+    void setText(const std::string& key, const std::string& value) override {
+        values[key] = value;
+        ++writes;
+    }
     void setBoolean(const std::string& key, bool value) override {
         values[key] = value ? "true" : "false";
+        ++writes;
     }
-    void remove(const std::string& key) override { values.erase(key); }
+    void remove(const std::string& key) override {
+        values.erase(key);
+        ++writes;
+    }
+    void setTexts(const std::vector<std::pair<std::string, std::string>>& changes) override {
+        for (const auto& [key, value] : changes)
+            values[key] = value;
+        ++writes;
+    }
+    void removeAll(const std::vector<std::string>& keys) override {
+        for (const auto& key : keys)
+            values.erase(key);
+        ++writes;
+    }
 
     std::map<std::string, std::string> values;
+    int writes = 0;
 };
 
 // Runs nothing: every call is recorded and answered by respond, or as a tool that could not be

@@ -65,10 +65,14 @@ class FakeNotifications final : public Notifications {
 class FakeInput final : public Input {
   public:
     double secondsSinceLastInput() const override { return idleSeconds; }
-    MouseButtons mouseButtons() const override { return buttons; }
+    MouseButtons mouseButtons() const override {
+        ++buttonQuestions;
+        return buttons;
+    }
 
     double idleSeconds = 0;
     MouseButtons buttons;
+    mutable int buttonQuestions = 0;
 };
 
 class FakeApplications final : public Applications {

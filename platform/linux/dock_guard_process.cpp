@@ -2,15 +2,12 @@
 #include "platform/linux/dock_guard_process.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <string_view>
 #include <utility>
 
 #include "platform/linux/ini_settings.h"
@@ -19,18 +16,6 @@
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
 namespace orvane::platform {
-
-namespace {
-
-std::string linkTarget(const std::string& link) {
-    std::array<char, 256> target{};
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
-        return {};
-    return std::string(target.data(), static_cast<std::size_t>(length));
-}
-
-}  // namespace
 
 std::filesystem::path sessionLockPath() {
     return sessionSettingsPath().parent_path() / "session.lock";
@@ -76,19 +61,6 @@ bool spawnDockGuard(const std::string& program, int watched) {
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
     return spawned == 0;
-}
-
-bool waitForWatchedProcess() {
-    const std::string path = "/proc/self/fd/" + std::to_string(watchedProcessDescriptor);
-    if (linkTarget(path) != "anon_inode:[pidfd]")
-        return false;
-    pollfd ended{watchedProcessDescriptor, POLLIN, 0};
-    while (::poll(&ended, 1, -1) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    ::close(watchedProcessDescriptor);
-    return true;
 }
 
 DockGuardLink::DockGuardLink() : DockGuardLink(sessionLockPath(), dockGuardProgram()) {}

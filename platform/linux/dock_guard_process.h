@@ -4,14 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/linux/watched_process.h"
 #include "platform/posix/posix_session_lock.h"
 
 namespace orvane::platform {
 
 // The crash guard of the dock session, as processes: Orvane holds the session lock and starts
 // orvane-dock-guard with a process descriptor of itself; the guard waits on that descriptor and,
-// once the run has ended, takes the lock and closes a session that the run left open
-// (desktop/dock_guard.h).
+// once the run has ended, hands over to orvane-dock-restore beside it, which takes the lock and
+// closes a session that the run left open (desktop/dock_guard.h). The waiting half loads nothing
+// but the C++ runtime, as it waits beside Orvane all day.
 
 // $XDG_CONFIG_HOME/Orvane/session.lock, beside session.ini. (QSettings keeps its own short-lived
 // lock in session.ini.lock, which is another file.)
@@ -21,19 +23,12 @@ std::filesystem::path sessionLockPath();
 // put it.
 std::string dockGuardProgram();
 
-// The descriptor under which the guard receives the process it watches.
-inline constexpr int watchedProcessDescriptor = 3;
-
 // Starts the guard program (an absolute path, no shell, no arguments) with a duplicate of
 // `watched`, a process descriptor, as descriptor 3; the null device as its standard streams and
 // no other descriptor of ours; default signal handling; and a session of its own, so that a
 // terminal's Ctrl+C or hang-up does not reach it and it holds no terminal. The caller keeps and
 // closes its own descriptor. Nobody waits for the guard: it ends after the watched process.
 bool spawnDockGuard(const std::string& program, int watched);
-
-// In the guard: blocks until the process behind descriptor 3 has ended. False at once when
-// descriptor 3 is no process descriptor, that is when the program was not started as above.
-bool waitForWatchedProcess();
 
 // Orvane's side, kept for the whole run: the session lock, which is also what keeps a second
 // Orvane from running beside the first, and the guard. The constructor takes the lock, waiting up

@@ -65,4 +65,18 @@ void IniSettings::remove(const std::string& key) {
     settings_.sync();
 }
 
+// QSettings writes the whole file anew (a new file renamed over the old), so one sync after
+// several changes puts all of them on disk or none.
+void IniSettings::setTexts(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values)
+        settings_.setValue(qt(key), qt(value));
+    settings_.sync();
+}
+
+void IniSettings::removeAll(const std::vector<std::string>& keys) {
+    for (const auto& key : keys)
+        settings_.remove(qt(key));
+    settings_.sync();
+}
+
 }  // namespace orvane::platform

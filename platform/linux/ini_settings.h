@@ -22,6 +22,8 @@ class IniSettings final : public Settings {
     void setText(const std::string& key, const std::string& value) override;
     void setBoolean(const std::string& key, bool value) override;
     void remove(const std::string& key) override;
+    void setTexts(const std::vector<std::pair<std::string, std::string>>& values) override;
+    void removeAll(const std::vector<std::string>& keys) override;
 
   private:
     mutable QSettings settings_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/x11_window_control.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <array>
@@ -29,6 +31,168 @@ xcb_window_t id(WindowHandle window) {
 
 }  // namespace
 
+X11WindowControl::X11WindowControl() {
+    if (!x11_.usable())
+        return;
+    // Qt listens to the root window's properties already; make sure without taking its other
+    // events away.
+    const auto attributes = x11_.await<xcb_get_window_attributes_reply_t>(
+        xcb_get_window_attributes(x11_.get(), x11_.root()));
+    if (!attributes)
+        return;
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (mask != attributes->your_event_mask)
+        xcb_change_window_attributes(x11_.get(), x11_.root(), XCB_CW_EVENT_MASK, &mask);
+    rootWatched_ = true;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11WindowControl::~X11WindowControl() {
+    if (auto* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+    unwatch();
+    if (x11_.usable())
+        xcb_flush(x11_.get());
+}
+
+bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* message,
+                                         qintptr* /*result*/) {
+    if (eventType != "xcb_generic_event_t" || !active_.window)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const xcb_window_t client = active_.client.window;
+    switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const xcb_atom_t atom = change->atom;
+            if (change->window == x11_.root()) {
+                if (atom == x11_.atom(Atom::netActiveWindow)) {
+                    unwatch();
+                    active_ = {};
+                }
+            } else if (change->window == client) {
+                if (atom == x11_.atom(Atom::netWmPid) || atom == XCB_ATOM_WM_CLIENT_MACHINE)
+                    active_.owner.reset();
+                else if (atom == x11_.atom(Atom::netWmWindowType) ||
+                         atom == XCB_ATOM_WM_TRANSIENT_FOR)
+                    active_.kind.reset();
+                else if (atom == x11_.atom(Atom::netWmState))
+                    active_.states.reset();
+                else if (atom == x11_.atom(Atom::netFrameExtents))
+                    active_.frameRect.reset();
+            }
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (change->window == client ||
+                (active_.frame.window != XCB_WINDOW_NONE && change->window == active_.frame.window))
+                active_.frameRect.reset();
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            // A new frame: listen to it instead of the old one.
+            const auto* change = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (change->window == client) {
+                const auto window = active_.window;
+                unwatch();
+                active_ = {};
+                active_.window = window;
+            }
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (gone->window == client || gone->window == active_.frame.window) {
+                // Nothing left to stop listening to; the window manager names the next one.
+                active_ = {};
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+bool X11WindowControl::watch(xcb_window_t window) {
+    xcb_connection_t* c = x11_.get();
+    // The root's child that holds the window is the frame the window manager moves.
+    xcb_window_t frame = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        const auto tree = x11_.await<xcb_query_tree_reply_t>(xcb_query_tree(c, frame));
+        if (!tree)
+            return false;
+        if (tree->parent == x11_.root() || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    const auto clientCookie = xcb_get_window_attributes(c, window);
+    const auto frameCookie = xcb_get_window_attributes(c, frame);
+    const auto by = x11::Connection::deadline();
+    const auto clientAttributes = x11_.await<xcb_get_window_attributes_reply_t>(clientCookie, by);
+    const auto frameAttributes = x11_.await<xcb_get_window_attributes_reply_t>(frameCookie, by);
+    if (!clientAttributes || !frameAttributes)
+        return false;
+    const auto select = [&](Watch& watch, xcb_window_t id, std::uint32_t before,
+                            std::uint32_t wanted) {
+        watch = {id, before, wanted & ~before};
+        if (watch.added != 0) {
+            const std::uint32_t mask = before | wanted;
+            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+        }
+    };
+    select(active_.client, window, clientAttributes->your_event_mask,
+           XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    if (frame != window)
+        select(active_.frame, frame, frameAttributes->your_event_mask,
+               XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    active_.watched = true;
+    return true;
+}
+
+void X11WindowControl::unwatch() {
+    const auto restore = [&](Watch& watch, std::uint32_t removed) {
+        if (x11_.usable() && watch.window != XCB_WINDOW_NONE && removed != 0) {
+            const std::uint32_t mask = (watch.before | watch.added) & ~removed;
+            // The window may be gone already; that error is nobody's concern.
+            xcb_discard_reply(x11_.get(), xcb_change_window_attributes_checked(
+                                              x11_.get(), watch.window, XCB_CW_EVENT_MASK, &mask)
+                                              .sequence);
+        }
+        watch = {};
+    };
+    // Property changes stay selected on the window: the running-application list listens to
+    // them too, on the same connection.
+    restore(active_.client, active_.client.added & ~XCB_EVENT_MASK_PROPERTY_CHANGE);
+    restore(active_.frame, active_.frame.added);
+    active_.watched = false;
+}
+
+std::optional<xcb_window_t> X11WindowControl::activeWindow() {
+    if (!x11_.usable())
+        return std::nullopt;
+    if (!rootWatched_) {
+        unwatch();
+        active_ = {};
+    }
+    if (!active_.window) {
+        const auto active = x11::items(property(x11_.root(), Atom::netActiveWindow).get());
+        if (active.empty())
+            return std::nullopt;
+        active_.window = active[0];
+    }
+    if (*active_.window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (!active_.watched && !watch(*active_.window))
+        return std::nullopt;
+    return active_.window;
+}
+
+bool X11WindowControl::isActive(WindowHandle window) {
+    return rootWatched_ && activeWindow() == id(window);
+}
+
 x11::Reply<xcb_get_property_reply_t> X11WindowControl::property(WindowHandle window,
                                                                 Atom atom) const {
     if (!x11_.usable())
@@ -37,18 +201,26 @@ x11::Reply<xcb_get_property_reply_t> X11WindowControl::property(WindowHandle win
 }
 
 std::optional<WindowHandle> X11WindowControl::focusedWindow(std::int64_t processId) {
-    if (!x11_.usable())
-        return std::nullopt;
-    const auto active = x11::items(property(x11_.root(), Atom::netActiveWindow).get());
-    if (active.empty() || active[0] == XCB_WINDOW_NONE)
+    const auto active = activeWindow();
+    if (!active)
         return std::nullopt;
     // Keyed as the running list keys applications, so windows without _NET_WM_PID match too.
-    if (owners_.answer(owners_.ask(active[0]), x11::Connection::deadline()) != processId)
+    if (!active_.owner)
+        active_.owner = owners_.answer(owners_.ask(*active), x11::Connection::deadline());
+    if (active_.owner != processId)
         return std::nullopt;
-    return active[0];
+    return *active;
 }
 
 std::optional<WindowKind> X11WindowControl::kind(WindowHandle window) {
+    if (!isActive(window))
+        return readKind(window);
+    if (!active_.kind)
+        active_.kind = readKind(window);
+    return active_.kind;
+}
+
+std::optional<WindowKind> X11WindowControl::readKind(WindowHandle window) const {
     if (!x11_.usable())
         return std::nullopt;
     const auto typeCookie = x11_.requestProperty(id(window), Atom::netWmWindowType, 32);
@@ -63,11 +235,26 @@ std::optional<WindowKind> X11WindowControl::kind(WindowHandle window) {
     return standard ? WindowKind::standard : WindowKind::other;
 }
 
-std::optional<bool> X11WindowControl::hasState(WindowHandle window, Atom state) const {
+std::optional<std::vector<std::uint32_t>> X11WindowControl::readStates(WindowHandle window) const {
     const auto states = property(window, Atom::netWmState);
     if (!states)
         return std::nullopt;
-    return x11::contains(x11::items(states.get()), x11_.atom(state));
+    return x11::items(states.get());
+}
+
+std::optional<bool> X11WindowControl::hasState(WindowHandle window, Atom state) {
+    std::optional<std::vector<std::uint32_t>> read;
+    const std::optional<std::vector<std::uint32_t>>* states = &read;
+    if (isActive(window)) {
+        if (!active_.states)
+            active_.states = readStates(window);
+        states = &active_.states;
+    } else {
+        read = readStates(window);
+    }
+    if (!*states)
+        return std::nullopt;
+    return x11::contains(**states, x11_.atom(state));
 }
 
 std::optional<bool> X11WindowControl::minimised(WindowHandle window) {
@@ -79,6 +266,22 @@ std::optional<bool> X11WindowControl::fullScreen(WindowHandle window) {
 }
 
 std::optional<Rect> X11WindowControl::frame(WindowHandle window) {
+    std::optional<Rect> pixels;
+    if (isActive(window)) {
+        if (!active_.frameRect)
+            active_.frameRect = readFrame(window);
+        pixels = active_.frameRect;
+    } else {
+        pixels = readFrame(window);
+    }
+    if (!pixels)
+        return std::nullopt;
+    const double ratio = pixelRatio();
+    return Rect{pixels->x / ratio, pixels->y / ratio, pixels->width / ratio,
+                pixels->height / ratio};
+}
+
+std::optional<Rect> X11WindowControl::readFrame(WindowHandle window) const {
     if (!x11_.usable())
         return std::nullopt;
     xcb_connection_t* c = x11_.get();
@@ -94,12 +297,11 @@ std::optional<Rect> X11WindowControl::frame(WindowHandle window) {
     auto extents = x11::items(extentsReply.get());
     extents.resize(4, 0);  // left, right, top, bottom; none without decorations
     const double border = geometry->border_width;
-    const double ratio = pixelRatio();
     return Rect{
-        (origin->dst_x - border - extents[0]) / ratio,
-        (origin->dst_y - border - extents[2]) / ratio,
-        (geometry->width + 2 * border + extents[0] + extents[1]) / ratio,
-        (geometry->height + 2 * border + extents[2] + extents[3]) / ratio,
+        origin->dst_x - border - extents[0],
+        origin->dst_y - border - extents[2],
+        geometry->width + 2 * border + extents[0] + extents[1],
+        geometry->height + 2 * border + extents[2] + extents[3],
     };
 }
 

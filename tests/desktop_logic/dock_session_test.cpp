@@ -198,6 +198,27 @@ class DockSessionTest : public testing::Test {
     FakeDock dock;
 };
 
+// Every write is synced to disk, so a session costs one write to open and one to close; a run
+// that finds a session left open writes nothing until its quit.
+TEST_F(DockSessionTest, WritesTheSessionKeysOnceEachWay) {
+    dock.setting = "0";
+    DockSession first(settings, dock);
+    first.enter();
+    EXPECT_EQ(settings.writes, 1);
+    EXPECT_EQ(settings.values, openKeys("0"));
+    first.restore();
+    EXPECT_EQ(settings.writes, 2);
+
+    settings.values = openKeys("0");
+    settings.writes = 0;
+    DockSession next(settings, dock);
+    next.enter();
+    EXPECT_EQ(settings.writes, 0);
+    next.restore();
+    EXPECT_EQ(settings.writes, 1);
+    EXPECT_TRUE(settings.values.empty());
+}
+
 TEST_F(DockSessionTest, ARunThatDiedIsRepairedByTheNextRunsQuit) {
     dock.setting = "0";
     {

@@ -165,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, KeeperStops,
     testing::Values(
         StopCase{"leftButtonDown", [](auto& t) { KeeperStops::of(t).in().buttons.left = true; },
-                 ""},
+                 "frame"},
         StopCase{"rightButtonDown", [](auto& t) { KeeperStops::of(t).in().buttons.right = true; },
-                 ""},
+                 "frame"},
         StopCase{"noFrontmost",
                  [](auto& t) { KeeperStops::of(t).applications().front = std::nullopt; }, ""},
         StopCase{"notRegular",
@@ -300,6 +300,34 @@ TEST_F(KeeperTest, NothingMovesWhileTheButtonIsHeldAndTheNextTickAfterRelease) {
     timers.fireAll();
     EXPECT_EQ(windows.positions.size(), 1u);
 }
+
+// The pointer is asked about only when a window is about to be corrected, so a tick with
+// nothing to correct (or a correction held back by the retry limit) asks nothing.
+struct ButtonCase {
+    std::string name;
+    Rect frame;
+    int repairs;  // calls in a row at the same uptime
+    int buttonQuestions;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeeperButtons : public KeeperTest, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(KeeperButtons, AsksForTheButtonsOnlyWhenACorrectionIsDue) {
+    windows.windowFrame = GetParam().frame;
+    for (int i = 0; i < GetParam().repairs; ++i)
+        keeper.repair(screen, bottomBar);
+    EXPECT_EQ(input.buttonQuestions, GetParam().buttonQuestions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, KeeperButtons,
+                         testing::Values(ButtonCase{"clearOfTheBar", {300, 100, 500, 300}, 3, 0},
+                                         ButtonCase{"underTheBar", underTheBar, 1, 1},
+                                         ButtonCase{"retryHeldBack", underTheBar, 3, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(WindowKeeper, StopsTickingWhenDestroyed) {
     platform::FakeTimers timers;

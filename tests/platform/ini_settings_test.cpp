@@ -80,6 +80,21 @@ TEST_F(IniSettingsTest, RemovalReachesTheFileAtOnce) {
     EXPECT_EQ(IniSettings(file).text("Orvane.dockSessionActive"), std::nullopt);
 }
 
+TEST_F(IniSettingsTest, SeveralKeysReachTheFileInOneWrite) {
+    IniSettings first(file);
+    first.setText("Orvane.kept", "yes");
+    first.setTexts(
+        {{"Orvane.originalDockAutoHide", "missing"}, {"Orvane.dockSessionActive", "true"}});
+    IniSettings second(file);
+    EXPECT_EQ(second.text("Orvane.originalDockAutoHide"), "missing");
+    EXPECT_EQ(second.boolean("Orvane.dockSessionActive"), true);
+
+    first.removeAll({"Orvane.dockSessionActive", "Orvane.originalDockAutoHide"});
+    EXPECT_EQ(second.text("Orvane.originalDockAutoHide"), std::nullopt);
+    EXPECT_EQ(second.text("Orvane.dockSessionActive"), std::nullopt);
+    EXPECT_EQ(IniSettings(file).text("Orvane.kept"), "yes");
+}
+
 TEST(SessionSettingsPath, FollowsXdgConfigHome) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string restore = saved == nullptr ? "" : saved;

@@ -6,9 +6,15 @@
 #include <xcb/xcb_icccm.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include "desktop/window_keeper.h"
+#include "platform/fake/fakes.h"
+#include "platform/linux/gio_desktop_entries.h"
+#include "platform/linux/x11_applications.h"
+#include "platform/linux/x11_input.h"
 #include "tests/platform/desktop_session.h"
 #include "tests/platform/x11_test_support.h"
 
@@ -18,6 +24,24 @@ namespace {
 using orvane::testing::eventually;
 using orvane::testing::X11Probe;
 using orvane::testing::Xterm;
+
+// Requests sent on the connection while act runs, from the sequence numbers of two no-ops around
+// it. Nothing else sends on Qt's connection meanwhile: the main thread is busy with act.
+template <class Act>
+unsigned requestsDuring(xcb_connection_t* connection, Act&& act) {
+    const unsigned before = xcb_no_operation(connection).sequence;
+    act();
+    const unsigned after = xcb_no_operation(connection).sequence;
+    return after - before - 1;
+}
+
+// Lets Qt hand over whatever the X server reported meanwhile.
+void settle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 class X11WindowControlTest : public ::testing::Test {
   protected:
@@ -109,6 +133,50 @@ TEST_F(X11WindowControlTest, TellsDialogsFromStandardWindows) {
         [&] { return main.windowHandle()->isExposed() && dialog.windowHandle()->isExposed(); }));
     EXPECT_EQ(control.kind(main.winId()), WindowKind::standard);
     EXPECT_EQ(control.kind(dialog.winId()), WindowKind::other);
+}
+
+TEST_F(X11WindowControlTest, AKeeperFiringWithNoChangeSinceTheLastAsksTheServerNothing) {
+    GioDesktopEntries entries{{"/usr/share/applications"}};
+    X11Applications applications{entries};
+    X11Input input;
+    FakeTimers timers;
+    FakeClock clock;
+    WindowKeeper keeper({timers, clock, input, applications, control}, getpid());
+    const Rect screen{0, 0, 1440, 900};
+    const Rect bar{0, 846, 1440, 54};
+
+    Xterm xterm({"-geometry", "60x20+50+60"});
+    const xcb_window_t id = xterm.window(probe);
+    ASSERT_NE(id, 0u);
+    focus(id);
+    // The 5-second listing knows the xterm as an application with an ordinary window.
+    ASSERT_TRUE(eventually([&] {
+        const auto apps = applications.running();
+        return std::any_of(apps.begin(), apps.end(), [&](const RunningApp& app) {
+            return app.processId == xterm.processId();
+        });
+    }));
+
+    xcb_connection_t* connection = probe.connection();
+    keeper.repair(screen, bar);
+    settle();
+    for (int firing = 0; firing < 3; ++firing) {
+        EXPECT_EQ(requestsDuring(connection, [&] { keeper.repair(screen, bar); }), 0u)
+            << "firing " << firing;
+        settle();
+    }
+
+    // A move is reported, so the next firing reads the window again and sees where it went.
+    const auto before = control.frame(id);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(control.setPosition(id, 120, 140));
+    ASSERT_TRUE(eventually([&] { return control.frame(id) != before; }));
+    const auto moved = control.frame(id);
+    EXPECT_EQ(moved->x, 120);
+    EXPECT_EQ(moved->y, 140);
+    settle();
+    EXPECT_EQ(requestsDuring(connection, [&] { keeper.repair(screen, bar); }), 0u);
+    EXPECT_EQ(control.frame(id), moved);
 }
 
 TEST_F(X11WindowControlTest, AnswersNothingForAWindowThatDoesNotExist) {

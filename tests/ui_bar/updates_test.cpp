@@ -144,7 +144,9 @@ TEST(ClockTexts, FollowTheLocale) {
     };
     for (const Case& expected :
          {Case{"en_US", "3:04 PM", "3:04 PM", "Mar 7"}, Case{"en_GB", "15:04", "15:04", "7 Mar"},
-          Case{"de_DE", "15:04", "15:04", "7. März"}, Case{"ja_JP", "15:04", "15:04", "3月7日"}}) {
+          Case{"de_DE", "15:04", "15:04", "7. März"}, Case{"ja_JP", "15:04", "15:04", "3月7日"},
+          // The C locale's short form has seconds; the clock leaves them out.
+          Case{"C", "15:04", "15:04", "Mar 7"}}) {
         SCOPED_TRACE(expected.locale);
         const QLocale locale(QString::fromLatin1(expected.locale));
         EXPECT_EQ(bar::clockTime(locale, afternoon).simplified(), QString::fromUtf8(expected.time));

@@ -176,10 +176,13 @@ TEST_F(ReminderListTest, CardsShowTheLabelsAndFollowTheWallet) {
     EXPECT_TRUE(claimed->button()->isHidden());
     EXPECT_EQ(claimed->icon()->symbol(), "checkmark.circle.fill");
 
+    // Below the History tab's chart the last row is out of view at first.
+    list().scrollToRow(4);
     ReminderRow* tomorrow = cardOf(list(), 4);
     ASSERT_NE(tomorrow, nullptr);
     EXPECT_EQ(tomorrow->button()->text(), "Upcoming");
     EXPECT_FALSE(tomorrow->button()->isEnabled());
+    list().scrollToRow(0);
 
     // A full wallet: the label loses its amount, in place.
     const int rebuilds = list().rebuilds();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/features/test_store.h"
+#include "tests/ui_style/accessibility_tree.h"
 #include "tests/ui_style/pictures.h"
 #include "ui/alert/reminder_alert_screen.h"
 #include "ui/alert/reminder_card.h"
@@ -49,11 +50,33 @@ class AlertTest : public testing_support::StoreTest {
         for (const auto& entry : reminders)
             state.history.push_back(entry);
         OrvaneStore& running = start(state);
-        screen = std::make_unique<ReminderAlertScreen>(running);
+        screen = std::make_unique<ReminderAlertScreen>(running, clock);
         screen->resize(760, 430);
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         return running;
+    }
+
+    // Shown and made the active window, as the shell brings it forward.
+    void activate() {
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    // Keys go where the keyboard would send them: to the focused widget.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    std::vector<QPushButton*> focusChain(int steps) {
+        std::vector<QPushButton*> reached;
+        for (int i = 0; i < steps; ++i) {
+            press(Qt::Key_Tab);
+            reached.push_back(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        }
+        return reached;
     }
 
     std::vector<std::string> cardIds() const {
@@ -169,33 +192,160 @@ TEST_F(AlertTest, APreviewOffersOnlyDismiss) {
     EXPECT_TRUE(dismissAllShown());
 }
 
-TEST_F(AlertTest, NoButtonTakesTheFocusOrActsAsDefault) {
+TEST_F(AlertTest, NoButtonIsFocusedOrDefaultWhenItAppearsAndAClickFocusesNone) {
     OrvaneStore& running = startWith(
         {due("a", "First", midnight + 9 * 3600), due("b", "Second", midnight + 9 * 3600 + 60)});
     running.showReminderPreview();
-    screen->activateWindow();
-    QApplication::processEvents();
+    activate();
 
     const auto buttons = screen->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1 + 2 + 2 + 1);  // dismiss all, two real cards, the preview
     for (const QPushButton* button : buttons) {
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->text().toStdString();
         EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
         EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
     }
-    for (const QWidget* widget : screen->findChildren<QWidget*>())
-        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->metaObject()->className();
-    QWidget* focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused == nullptr || focused == screen.get());
+    EXPECT_EQ(QApplication::focusWidget(), screen.get());
 
-    // Typing meant for another window reaches nothing here.
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Tab}) {
-        QTest::keyClick(screen.get(), key);
-        QTest::keyClick(screen.get(), Qt::Key_Space);
+    clock.advance(ReminderAlertScreen::keyLockSeconds);
+    QTest::mouseClick(screen->cards()[2]->dismissButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), screen.get()) << "a click gives no button the focus";
+}
+
+struct Burst {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+
+    friend void PrintTo(const Burst& burst, std::ostream* out) { *out << burst.name; }
+};
+
+class AlertKeyLockTest : public AlertTest, public testing::WithParamInterface<Burst> {};
+
+// Typing meant for another window runs on into the alert; for its first second nothing of it acts,
+// however far the typing goes.
+TEST_P(AlertKeyLockTest, TypingInTheFirstSecondChangesNothing) {
+    OrvaneStore& running = startWith(
+        {due("a", "First", midnight + 9 * 3600), due("b", "Second", midnight + 9 * 3600 + 60)});
+    activate();
+    for (const auto& [key, modifiers] : GetParam().keys) {
+        press(key, modifiers);
+        clock.advance(0.1);
     }
-    EXPECT_EQ(running.reminderPopups()->size(), 3u);
+    EXPECT_EQ(QApplication::focusWidget(), screen.get());
+    EXPECT_EQ(running.reminderPopups()->size(), 2u);
     EXPECT_EQ(state().cents, 0);
     EXPECT_FALSE(history("a")->claimed);
+    EXPECT_FALSE(history("b")->claimed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, AlertKeyLockTest,
+    testing::Values(
+        Burst{"Letters",
+              {{Qt::Key_H, {}},
+               {Qt::Key_E, {}},
+               {Qt::Key_Y, {}},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Y, {}},
+               {Qt::Key_O, {}}}},
+        Burst{
+            "ReturnAndSpace",
+            {{Qt::Key_Return, {}}, {Qt::Key_Enter, {}}, {Qt::Key_Space, {}}, {Qt::Key_Return, {}}}},
+        Burst{"TabThenSpace",
+              {{Qt::Key_Tab, {}},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Tab, {}},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Tab, {}},
+               {Qt::Key_Space, {}}}},
+        Burst{"BacktabThenSpace",
+              {{Qt::Key_Backtab, Qt::ShiftModifier},
+               {Qt::Key_Space, {}},
+               {Qt::Key_Tab, {}},
+               {Qt::Key_Return, {}}}},
+        Burst{
+            "EscapeAndArrows",
+            {{Qt::Key_Escape, {}}, {Qt::Key_Down, {}}, {Qt::Key_Right, {}}, {Qt::Key_Space, {}}}}),
+    [](const testing::TestParamInfo<Burst>& info) { return std::string(info.param.name); });
+
+TEST_F(AlertTest, TabThenSpaceAfterASecondChecksOff) {
+    OrvaneStore& running = startWith(
+        {due("a", "First", midnight + 9 * 3600), due("b", "Second", midnight + 9 * 3600 + 60)});
+    activate();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen.get()) << "still locked";
+
+    clock.advance(ReminderAlertScreen::keyLockSeconds);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen->cards()[0]->checkOffButton());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(history("a")->claimed);
+    EXPECT_EQ(state().cents, 500);
+    EXPECT_FALSE(history("b")->claimed);
+    EXPECT_EQ(running.reminderPopups()->size(), 1u);
+}
+
+TEST_F(AlertTest, TabWalksTheButtonsInReadingOrder) {
+    OrvaneStore& running = startWith(
+        {due("a", "First", midnight + 9 * 3600), due("b", "Second", midnight + 9 * 3600 + 60)});
+    running.showReminderPreview();
+    activate();
+    clock.advance(ReminderAlertScreen::keyLockSeconds);
+
+    const auto cards = screen->cards();
+    ASSERT_EQ(cards.size(), 3u);
+    const std::vector<QPushButton*> expected = {
+        cards[0]->checkOffButton(), cards[0]->dismissButton(), cards[1]->checkOffButton(),
+        cards[1]->dismissButton(),  cards[2]->dismissButton(), screen->dismissAllButton(),
+        cards[0]->checkOffButton()};
+    EXPECT_EQ(focusChain(static_cast<int>(expected.size())), expected);
+
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), screen->dismissAllButton());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(running.reminderPopups()->empty());
+}
+
+TEST_F(AlertTest, ANewPopupTakesTheFocusBackAndLocksTheKeysAgain) {
+    OrvaneStore& running = startWith({due("a", "First", midnight + 9 * 3600)});
+    activate();
+    clock.advance(ReminderAlertScreen::keyLockSeconds);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), screen->cards()[0]->checkOffButton());
+
+    running.showReminderPreview();
+    EXPECT_EQ(QApplication::focusWidget(), screen.get());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    EXPECT_FALSE(history("a")->claimed);
+    EXPECT_EQ(running.reminderPopups()->size(), 2u);
+
+    clock.advance(ReminderAlertScreen::keyLockSeconds);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(history("a")->claimed);
+}
+
+TEST_F(AlertTest, AReaderHearsTheHeadingAndEachCardAsOneItemWithItsButtons) {
+    OrvaneStore& running = startWith({due("a", "Stretch your legs", midnight + 9 * 3600 + 5 * 60)});
+    running.showReminderPreview();
+    settle();
+    using testing_support::Spoken;
+    const std::string card = "Stretch your legs, 9:05 AM";
+    const std::string preview = std::string(OrvaneStore::previewTitle) + ", 10:00 AM";
+    const std::vector<Spoken> tree = testing_support::readTree(*screen);
+    EXPECT_EQ(testing_support::missingFrom(tree, {{"A REMINDER WENT OFF", QAccessible::Heading, ""},
+                                                  {card, QAccessible::Grouping, ""},
+                                                  {"Stretch your legs", QAccessible::Client, card},
+                                                  {"9:05 AM", QAccessible::StaticText, card},
+                                                  {"Check off", QAccessible::Button, card},
+                                                  {"Dismiss", QAccessible::Button, card},
+                                                  {preview, QAccessible::Grouping, ""},
+                                                  {"Dismiss", QAccessible::Button, preview},
+                                                  {"Dismiss all", QAccessible::Button, ""}}),
+              std::vector<Spoken>{});
+    for (const Spoken& node : tree)
+        EXPECT_NE(node.name, "bell.badge.fill") << "the bell is not read";
 }
 
 TEST_F(AlertTest, ALongTitleWrapsInsideItsCardRatherThanWideningTheWindow) {
@@ -227,6 +377,13 @@ TEST_F(AlertTest, Pictures) {
     running.showReminderPreview();
     settle();
     EXPECT_TRUE(writePicture(render(*screen), QStringLiteral("alert-three")));
+
+    activate();
+    clock.advance(ReminderAlertScreen::keyLockSeconds);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(writePicture(render(*screen), QStringLiteral("alert-focus-check-off")));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(writePicture(render(*screen), QStringLiteral("alert-focus-dismiss")));
 
     running.dismissReminderPopup(running.reminderPopups()->at(0).id);
     running.dismissReminderPopup(running.reminderPopups()->at(0).id);

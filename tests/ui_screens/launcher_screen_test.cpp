@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "platform/linux/icons.h"
 #include "tests/features/table_url_parser.h"
 #include "tests/features/test_store.h"
+#include "tests/ui_style/accessibility_tree.h"
 #include "tests/ui_style/pictures.h"
 #include "ui/launcher/launcher_list.h"
 #include "ui/style/text_field.h"
@@ -88,6 +91,43 @@ class LauncherScreenTest : public testing_support::StoreTest {
         const QRect where = part == LauncherList::Part::pin ? parts.pin : parts.name;
         ASSERT_FALSE(where.isEmpty());
         QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, where.center());
+    }
+
+    // Opened as the shell opens it: the active window, the field holding the focus.
+    void openActive() {
+        open();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        screen->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), screen->searchField());
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    // Where the keyboard is: the field, or the list's row and button.
+    std::string focusAt() const {
+        const QWidget* focused = QApplication::focusWidget();
+        if (focused == screen->searchField())
+            return "field";
+        if (focused != screen->list())
+            return focused ? focused->metaObject()->className() : "nothing";
+        const int row = screen->list()->focusedRow();
+        if (row < 0)
+            return "list";
+        return screen->list()->launcherModel().name(row).toStdString() +
+               (screen->list()->focusedPart() == LauncherList::Part::pin ? " pin" : " name");
+    }
+
+    void manyEntries(int count) {
+        entries.all.clear();
+        for (int i = 0; i < count; ++i) {
+            const std::string number = std::to_string(100 + i);
+            entries.all.push_back(entry("app" + number, "App " + number));
+        }
     }
 
     platform::FakeDesktopEntries entries;
@@ -193,6 +233,135 @@ TEST_F(LauncherScreenTest, TheSearchTextSurvivesHidingTheWindow) {
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"file2", "file10"}));
 }
 
+TEST_F(LauncherScreenTest, TypeArrowToARowAndSpaceOpensIt) {
+    openActive();
+    QTest::keyClicks(screen->searchField(), QStringLiteral("term"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(opening.openedPaths.empty()) << "Return in the field has no action";
+    EXPECT_EQ(focusAt(), "field");
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusAt(), "UXTerm name");
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusAt(), "XTerm name");
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusAt(), "XTerm name") << "the last row holds";
+    press(Qt::Key_Space);
+    EXPECT_EQ(opening.openedPaths, std::vector<std::string>{folder + "xterm.desktop"});
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusAt(), "XTerm pin");
+    press(Qt::Key_Space);
+    ASSERT_TRUE(state().pinned.has_value());
+    EXPECT_EQ(*state().pinned, std::vector<std::string>{folder + "xterm.desktop"});
+    EXPECT_EQ(focusAt(), "XTerm pin") << "pinning keeps the focused button";
+    press(Qt::Key_Space);
+    EXPECT_TRUE(state().pinned->empty());
+    EXPECT_EQ(opening.openedPaths.size(), 1u);
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(screen->query(), QStringLiteral("term")) << "closing keeps the search";
+}
+
+TEST_F(LauncherScreenTest, TabGoesFromTheFieldToARowsNameAndPinAndAround) {
+    openActive();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* at;
+    };
+    const Step steps[] = {{Qt::Key_Tab, {}, "Calculator name"},
+                          {Qt::Key_Tab, {}, "Calculator pin"},
+                          {Qt::Key_Down, {}, "file2 pin"},
+                          {Qt::Key_Tab, {}, "field"},
+                          {Qt::Key_Backtab, Qt::ShiftModifier, "file2 pin"},
+                          {Qt::Key_Backtab, Qt::ShiftModifier, "file2 name"},
+                          {Qt::Key_Backtab, Qt::ShiftModifier, "field"},
+                          {Qt::Key_Tab, {}, "file2 name"},
+                          {Qt::Key_Up, {}, "Calculator name"},
+                          {Qt::Key_Up, {}, "field"},
+                          {Qt::Key_End, {}, "field"},
+                          {Qt::Key_Down, {}, "Calculator name"},
+                          {Qt::Key_End, {}, "XTerm name"},
+                          {Qt::Key_Home, {}, "Calculator name"}};
+    for (const Step& step : steps) {
+        press(step.key, step.modifiers);
+        EXPECT_EQ(focusAt(), step.at) << QKeySequence(step.key).toString().toStdString();
+    }
+    EXPECT_TRUE(opening.openedPaths.empty());
+    EXPECT_FALSE(state().pinned.has_value());
+}
+
+TEST_F(LauncherScreenTest, TypingInTheListGoesOnInTheFieldAndANewFilterStartsAtTheTop) {
+    openActive();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusAt(), "file2 name");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("term"));
+    EXPECT_EQ(screen->query(), QStringLiteral("term"));
+    EXPECT_EQ(focusAt(), "field");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusAt(), "UXTerm name");
+}
+
+TEST_F(LauncherScreenTest, TheFocusedRowIsScrolledIntoViewAndSurvivesTheRebuild) {
+    manyEntries(60);
+    openActive();
+    press(Qt::Key_Down);
+    for (int i = 0; i < 40; ++i)
+        press(Qt::Key_Down);
+    EXPECT_EQ(focusAt(), "App 140 name");
+    LauncherList& list = *screen->list();
+    const auto visible = [&list] {
+        return list.viewport()->rect().contains(list.parts(list.focusedRow()).pin);
+    };
+    EXPECT_TRUE(visible());
+    const int scrolled = list.verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+
+    // A new entry and a tick of the clock: the list is built again.
+    entries.all.push_back(entry("zzz", "ZZZ"));
+    entries.changed();
+    timers.fireAll();
+    ASSERT_EQ(screen->shownPaths().size(), 61u);
+    EXPECT_EQ(focusAt(), "App 140 name");
+    EXPECT_EQ(list.verticalScrollBar()->value(), scrolled);
+
+    // One above it pushes the focused row down; the list follows it.
+    entries.all.push_back(entry("aaa", "AAA"));
+    entries.changed();
+    timers.fireAll();
+    EXPECT_EQ(focusAt(), "App 140 name");
+    EXPECT_TRUE(visible());
+
+    press(Qt::Key_Home);
+    EXPECT_EQ(focusAt(), "AAA name");
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    press(Qt::Key_End);
+    EXPECT_EQ(focusAt(), "ZZZ name");
+    EXPECT_TRUE(visible());
+}
+
+TEST_F(LauncherScreenTest, AReaderHearsTheFieldAndEveryRow) {
+    const std::string calculator = folder + "org.gnome.Calculator.desktop";
+    open();
+    items::pin(store(), opening, calculator);
+    QApplication::processEvents();
+    using testing_support::Spoken;
+    EXPECT_EQ(
+        testing_support::missingFrom(testing_support::readTree(*screen),
+                                     {{"Search apps", QAccessible::StaticText, ""},
+                                      {LauncherScreen::placeholder, QAccessible::EditableText, ""},
+                                      {"Applications", QAccessible::List, ""},
+                                      {"Calculator", QAccessible::ListItem, "Applications"},
+                                      {"file2", QAccessible::ListItem, "Applications"},
+                                      {"XTerm", QAccessible::ListItem, "Applications"}}),
+        std::vector<Spoken>{});
+    const QModelIndex pinned = screen->list()->model()->index(rowOf(calculator), 0);
+    EXPECT_EQ(pinned.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Pinned"));
+}
+
 // Real desktop entries in a folder, read by the real catalogue, with the real icon theme.
 TEST_F(LauncherScreenTest, Pictures) {
     QTemporaryDir home;
@@ -244,6 +413,14 @@ TEST_F(LauncherScreenTest, Pictures) {
     screen.setQuery(QStringLiteral("te"));
     QApplication::processEvents();
     EXPECT_TRUE(writePicture(render(screen), QStringLiteral("launcher-search")));
+
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen.list(), Qt::Key_Down);
+    EXPECT_TRUE(writePicture(render(screen), QStringLiteral("launcher-focus-name")));
+    QTest::keyClick(screen.list(), Qt::Key_Tab);
+    EXPECT_TRUE(writePicture(render(screen), QStringLiteral("launcher-focus-pin")));
 
     themes::setPanelTheme(store, ThemeRGB{0.95, 0.95, 0.97});
     themes::setAccentTheme(store, ThemeRGB{0.0, 0.48, 1.0});

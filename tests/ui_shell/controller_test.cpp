@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
 
 #include "desktop/floating_panel.h"
@@ -20,6 +22,9 @@
 #include "platform/linux/icons.h"
 #include "platform/linux/qt_url_parser.h"
 #include "platform/pivlo_signal.h"
+#include "ui/style/colored_popup.h"
+#include "ui/style/menu_row.h"
+#include "ui/style/popover.h"
 #include "ui/style/theme_tabs.h"
 
 namespace orvane {
@@ -95,6 +100,41 @@ TEST_F(ControllerTest, TheBarFollowsItsEdgeAndTheScreen) {
     screens.set(std::nullopt);  // no screen: the bar stays where it was
     settle();
     EXPECT_EQ(barGeometry(), QRect(0, 30, 54, 770));
+}
+
+// The bar never takes the focus; the tray item's menu is the keyboard's way to its main menu.
+TEST_F(ControllerTest, TheTrayMenuOpensTheBarMenuForTheKeyboard) {
+    QMenu* tray = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            tray = menu;
+    }
+    ASSERT_NE(tray, nullptr);
+    ASSERT_FALSE(tray->actions().isEmpty());
+    QAction* first = tray->actions().first();
+    EXPECT_EQ(first->text(), QStringLiteral("Orvane menu"));
+    first->trigger();
+    settle();
+
+    auto* mainMenu = topLevel("Orvane", true)->findChild<ColoredPopup*>(QStringLiteral("mainMenu"));
+    ASSERT_NE(mainMenu, nullptr);
+    ASSERT_TRUE(mainMenu->showing());
+    const auto lit = [mainMenu] {
+        for (MenuRow* row : mainMenu->popover()->content()->findChildren<MenuRow*>()) {
+            if (row->highlighted())
+                return row->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(lit(), QStringLiteral("Search apps\u2026"));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+    EXPECT_EQ(lit(), QStringLiteral("Top"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(mainMenu->showing());
+    EXPECT_EQ(controller->store().state()->edge, "Top");
+    EXPECT_EQ(barGeometry(), QRect(0, 0, 1440, 54));
 }
 
 TEST_F(ControllerTest, TheAlertFollowsThePopupsAndClosingItDismissesThem) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/alert/reminder_alert_screen.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +11,7 @@
 #include <algorithm>
 
 #include "core/store.h"
+#include "platform/clock.h"
 #include "ui/alert/reminder_card.h"
 #include "ui/style/backgrounds.h"
 #include "ui/style/colors.h"
@@ -24,13 +28,25 @@ constexpr int spacing = 16;
 constexpr int cardSpacing = 12;
 constexpr double bellPoints = 42;
 constexpr double headingPoints = 34;
+constexpr const char* headingObject = "alertHeading";
+
+// The heading is read as one.
+QAccessibleInterface* headingAccessible(const QString& /*key*/, QObject* object) {
+    if (object->objectName() == QLatin1String(headingObject))
+        if (auto* label = qobject_cast<QLabel*>(object))
+            return new QAccessibleWidget(label, QAccessible::Heading);
+    return nullptr;
+}
 
 }  // namespace
 
-ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, QWidget* parent)
-    : QWidget(parent), store_(store) {
+ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, const platform::Clock& clock,
+                                         QWidget* parent)
+    : QWidget(parent), store_(store), clock_(clock), armedAt_(clock.uptime()) {
     setPalette(style::schemePalette(false, violetRGB));
+    // It holds the focus itself while no button does, so the window's activation gives none away.
     setFocusPolicy(Qt::NoFocus);
+    installEventFilter(this);
 
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +62,12 @@ ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, QWidget* parent)
     bell->setAccessibleName(QString());
     column->addWidget(bell, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(QString::fromLatin1(heading), background_);
+    static const bool installed = (QAccessible::installFactory(headingAccessible), true);
+    (void)installed;
+    // Named before its text, which already asks for its accessibility interface.
+    auto* title = new QLabel(background_);
+    title->setObjectName(QLatin1String(headingObject));
+    title->setText(QString::fromLatin1(heading));
     title->setTextFormat(Qt::PlainText);
     title->setFont(style::rounded(style::systemFont(headingPoints, QFont::ExtraBold)));
     title->setAlignment(Qt::AlignHCenter);
@@ -76,10 +97,11 @@ ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, QWidget* parent)
     column->addWidget(scroll_, 1);
 
     dismissAll_ = new PushButton(QStringLiteral("Dismiss all"), ButtonLook::standard, background_);
-    dismissAll_->setFocusPolicy(Qt::NoFocus);
+    dismissAll_->setFocusPolicy(Qt::TabFocus);
     dismissAll_->setAutoDefault(false);
     dismissAll_->setDefault(false);
     dismissAll_->hide();
+    guard(*dismissAll_);
     connect(dismissAll_, &QPushButton::clicked, this, [this] { store_.dismissReminderPopups(); });
     column->addWidget(dismissAll_, 0, Qt::AlignHCenter);
 
@@ -95,6 +117,68 @@ ReminderAlertScreen::ReminderAlertScreen(OrvaneStore& store, QWidget* parent)
 
 ReminderAlertScreen::~ReminderAlertScreen() = default;
 
+bool ReminderAlertScreen::keysLocked() const {
+    return clock_.uptime() - armedAt_ < keyLockSeconds;
+}
+
+void ReminderAlertScreen::arm() {
+    armedAt_ = clock_.uptime();
+    QWidget* focused = window()->focusWidget();
+    if (focused != this && (focused == nullptr || isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void ReminderAlertScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    arm();
+}
+
+void ReminderAlertScreen::guard(QWidget& button) {
+    button.installEventFilter(this);
+}
+
+bool ReminderAlertScreen::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            if (keysLocked()) {
+                // Accepting the override keeps application shortcuts from taking the key; the
+                // press that follows is then dropped here too.
+                event->accept();
+                return event->type() != QEvent::ShortcutOverride;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ReminderAlertScreen::focusNextPrevChild(bool next) {
+    // Reading order: each card's buttons, then "Dismiss all", whatever order they were made in.
+    std::vector<QWidget*> chain;
+    for (ReminderCard* card : cards_) {
+        if (card->checkOffButton())
+            chain.push_back(card->checkOffButton());
+        chain.push_back(card->dismissButton());
+    }
+    if (dismissAll_->isVisibleTo(this))
+        chain.push_back(dismissAll_);
+    if (chain.empty())
+        return false;
+    const auto at = std::find(chain.begin(), chain.end(), focusWidget());
+    std::size_t index = 0;
+    if (at == chain.end())
+        index = next ? 0 : chain.size() - 1;
+    else if (next)
+        index = (static_cast<std::size_t>(at - chain.begin()) + 1) % chain.size();
+    else
+        index = (static_cast<std::size_t>(at - chain.begin()) + chain.size() - 1) % chain.size();
+    chain[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 std::vector<ReminderCard*> ReminderAlertScreen::cards() const {
     return cards_;
 }
@@ -104,6 +188,7 @@ void ReminderAlertScreen::follow(const std::vector<Occurrence>& popups) {
     std::vector<ReminderCard*> spare = cards_;
     std::vector<ReminderCard*> shown;
     shown.reserve(popups.size());
+    bool arrived = false;
     for (const Occurrence& popup : popups) {
         const auto same = std::find_if(spare.begin(), spare.end(), [&](ReminderCard* card) {
             return card && card->id() == popup.id;
@@ -113,7 +198,12 @@ void ReminderAlertScreen::follow(const std::vector<Occurrence>& popups) {
             shown.push_back(*same);
             *same = nullptr;
         } else {
-            shown.push_back(new ReminderCard(store_, popup, scroll_->widget()));
+            auto* card = new ReminderCard(store_, popup, scroll_->widget());
+            if (card->checkOffButton())
+                guard(*card->checkOffButton());
+            guard(*card->dismissButton());
+            shown.push_back(card);
+            arrived = true;
         }
     }
     for (ReminderCard* gone : spare) {
@@ -132,6 +222,9 @@ void ReminderAlertScreen::follow(const std::vector<Occurrence>& popups) {
     }
     cards_ = std::move(shown);
     dismissAll_->setVisible(cards_.size() >= 2);
+    // A new popup brings the window forward again, into whatever the user is typing.
+    if (arrived)
+        arm();
 }
 
 }  // namespace orvane

@@ -19,10 +19,10 @@
 namespace orvane {
 namespace {
 
-// Out of the keyboard's reach: see ReminderAlertScreen.
+// Reached by Tab only, never a default: see ReminderAlertScreen.
 PushButton* alertButton(const QString& text, ButtonLook look, QWidget* parent) {
     auto* button = new PushButton(text, look, parent);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -58,6 +58,7 @@ ReminderCard::ReminderCard(OrvaneStore& store, const Occurrence& popup, QWidget*
         row->addWidget(checkOff_, 0, Qt::AlignVCenter);
     }
     dismiss_ = alertButton(QStringLiteral("Dismiss"), ButtonLook::standard, this);
+    name();
     connect(dismiss_, &QPushButton::clicked, this, [this] {
         const std::string id = id_;
         store_.dismissReminderPopup(id);
@@ -76,6 +77,11 @@ void ReminderCard::showTime() {
     const QString text = timeText(due_, store_.calendar());
     if (time_->text() != text)
         time_->setText(text);
+    name();
+}
+
+void ReminderCard::name() {
+    setAccessibleName(title_->text() + QStringLiteral(", ") + time_->text());
 }
 
 QString ReminderCard::time() const {

@@ -43,6 +43,9 @@ class ReminderCard : public Glass {
     static QString timeText(Instant due, const Calendar& calendar);
 
   private:
+    // Read as one item: the title and the time.
+    void name();
+
     OrvaneStore& store_;
     std::string id_;
     Instant due_;

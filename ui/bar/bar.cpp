@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/bar/bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "core/store.h"
@@ -34,12 +36,25 @@ bool isVertical(const std::string& edge) {
     return edge == "Left" || edge == "Right";
 }
 
+// The wallet, the battery and the clock draw their text themselves; a reader takes them for
+// text, read by their names.
+QAccessibleInterface* textAccessible(const QString& /*key*/, QObject* object) {
+    // These classes carry no meta-object of their own.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (dynamic_cast<TextBlock*>(widget) || dynamic_cast<bar::BatteryItem*>(widget) ||
+        dynamic_cast<bar::BarClock*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
+    return nullptr;
+}
+
 }  // namespace
 
 Bar::Bar(BarServices services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    static const bool installed = (QAccessible::installFactory(textAccessible), true);
+    (void)installed;
     setAttribute(Qt::WA_TranslucentBackground);
     // The bar is dark whatever the themes: white text and symbols.
     setPalette(style::schemePalette(false, themes::defaultAccent, bar::background(1)));
@@ -180,7 +195,7 @@ void Bar::followState(const OrvaneState& state) {
 
     const QString coins = qt(services_.store.coins());
     wallet_->setText(coins);
-    wallet_->setAccessibleName(coins);
+    wallet_->setAccessibleName(QStringLiteral("Coin wallet, ") + coins + QStringLiteral(" coins"));
 
     const Pet& pet = pets::pet(state);
     petFace_->setText(qt(pet.emoji));
@@ -241,7 +256,11 @@ void Bar::refreshStrip() {
 }
 
 void Bar::refreshDue() {
-    plannerFace_->setCount(services_.store.dueCount());
+    const std::int64_t due = services_.store.dueCount();
+    plannerFace_->setCount(due);
+    // The badge is drawn; a reader hears its count with the button.
+    planner_->setAccessibleDescription(due >= 1 ? QString::number(due) + QStringLiteral(" due")
+                                                : QString());
 }
 
 void Bar::refreshBattery() {

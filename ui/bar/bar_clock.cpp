@@ -112,6 +112,7 @@ BarClock::~BarClock() = default;
 
 void BarClock::setVertical(bool vertical) {
     vertical_ = vertical;
+    shownMinute_ = -1;  // the spoken text follows the axis
     time_->setVisible(!vertical);
     date_->setVisible(!vertical);
     compact_->setVisible(vertical);
@@ -120,6 +121,13 @@ void BarClock::setVertical(bool vertical) {
 }
 
 void BarClock::setTime(const QDateTime& local, const QLocale& locale) {
+    // Every text shows the minute at most.
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    if (minute == shownMinute_ && local.date() == shownDate_ && locale.name() == shownLocale_)
+        return;
+    shownDate_ = local.date();
+    shownMinute_ = minute;
+    shownLocale_ = locale.name();
     if (!hourMinute_ || hourMinute_->localeName() != locale.name()) {
         hourMinute_ = std::make_unique<SkeletonFormat>(locale, hourMinuteSkeleton);
         monthDay_ = std::make_unique<SkeletonFormat>(locale, monthDaySkeleton);

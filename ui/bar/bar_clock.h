@@ -53,6 +53,10 @@ class BarClock : public QWidget {
     // The locale's formats, made again only when the locale changes.
     std::unique_ptr<SkeletonFormat> hourMinute_;
     std::unique_ptr<SkeletonFormat> monthDay_;
+    // The wall-clock minute the texts show: the 5-second tick formats anew only when it changes.
+    QDate shownDate_;
+    int shownMinute_ = -1;
+    QString shownLocale_;
 };
 
 }  // namespace bar

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launcher/launcher_list.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,10 +11,14 @@
 #include "ui/style/colors.h"
 #include "ui/style/push_button.h"
 #include "ui/style/scroll_indicator.h"
+#include "ui/style/shapes.h"
 #include "ui/style/typography.h"
 
 namespace orvane {
 namespace {
+
+// The name's ring stands clear of its text, inside the gap to the icon.
+constexpr double nameRingMargin = 5;
 
 QFont rowFont() {
     return style::font(style::TextStyle::body);
@@ -50,10 +55,18 @@ class LauncherRowDelegate : public QStyledItemDelegate {
         const QString shown =
             QFontMetrics(font).elidedText(name, Qt::ElideRight, parts.name.width());
         painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        if (list_.focused(row, LauncherList::Part::name)) {
+            painter->setPen(QPen(style::focusRing(palette), style::focusRingWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(style::continuousRect(
+                QRectF(parts.name).adjusted(-nameRingMargin, -2, nameRingMargin, 2),
+                style::buttonRadius));
+        }
 
         style::ButtonFace face;
         face.text = LauncherList::pinText(pinned);
         face.pressed = list_.pressed(row, LauncherList::Part::pin);
+        face.focused = list_.focused(row, LauncherList::Part::pin);
         faces_.paint(*painter, parts.pin, palette, font, face);
         painter->restore();
     }
@@ -132,6 +145,8 @@ QVariant LauncherModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return name(index.row());
+        case Qt::AccessibleDescriptionRole:
+            return pinned(index.row()) ? QStringLiteral("Pinned") : QString();
         case Qt::DecorationRole:
             return icon(index.row());
         case pathRole:
@@ -156,10 +171,141 @@ LauncherList::LauncherList(LauncherModel& model, QWidget* parent)
     setVerticalScrollBar(new ScrollIndicator(Qt::Vertical));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click on a row leaves the focus in the search field.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
     setMouseTracking(false);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { refocusAfterReset(); });
+}
+
+int LauncherList::focusedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool LauncherList::focused(int row, Part part) const {
+    return hasFocus() && row == focusedRow() && part == focusedPart_;
+}
+
+void LauncherList::focusRow(int row, Part part) {
+    if (row < 0 || row >= model_.rowCount())
+        return;
+    focusedPart_ = part;
+    setCurrentIndex(model_.index(row));
+    viewport()->update();
+}
+
+void LauncherList::refocusAfterReset() {
+    // A reset forgets the current row. While the list holds the window's focus (a rebuild), the
+    // same application keeps it if still shown; a new filter typed in the field starts at the top.
+    if (focusedPath_.empty())
+        return;
+    if (window()->focusWidget() != this) {
+        focusedPath_.clear();
+        return;
+    }
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        if (model_.path(row) == focusedPath_) {
+            const QSignalBlocker quiet(selectionModel());
+            setCurrentIndex(model_.index(row));
+            return;
+        }
+    }
+    focusedPath_.clear();
+    if (model_.rowCount() > 0)
+        focusRow(0, Part::name);
+}
+
+void LauncherList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    focusedPath_ = current.isValid() ? model_.path(current.row()) : std::string();
+    if (current.isValid())
+        scrollTo(current, QAbstractItemView::EnsureVisible);
+    viewport()->update();
+}
+
+void LauncherList::press(int row, Part part) {
+    if (part == Part::name)
+        emit nameClicked(row);
+    else if (part == Part::pin)
+        emit pinClicked(row);
+}
+
+void LauncherList::keyPressEvent(QKeyEvent* event) {
+    const int row = focusedRow();
+    const int rows = model_.rowCount();
+    switch (event->key()) {
+        case Qt::Key_Up:
+            if (row <= 0)
+                emit leftAtTop();
+            else
+                focusRow(row - 1, focusedPart_);
+            return;
+        case Qt::Key_Down:
+            if (row < 0)
+                focusRow(0, focusedPart_);
+            else if (row + 1 < rows)
+                focusRow(row + 1, focusedPart_);
+            return;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QListView::keyPressEvent(event);
+            return;
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat() && row >= 0)
+                press(row, focusedPart_);
+            return;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable) {
+        emit typed(text);
+        return;
+    }
+    // Escape, Return and the rest belong to the window.
+    event->ignore();
+}
+
+bool LauncherList::focusNextPrevChild(bool next) {
+    if (hasFocus() && focusedRow() >= 0) {
+        if (next && focusedPart_ == Part::name) {
+            focusRow(focusedRow(), Part::pin);
+            return true;
+        }
+        if (!next && focusedPart_ == Part::pin) {
+            focusRow(focusedRow(), Part::name);
+            return true;
+        }
+    }
+    return QListView::focusNextPrevChild(next);
+}
+
+void LauncherList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Tab lands on a row's first button, Shift+Tab on its last, as in any row of buttons; the
+    // window coming back to the front keeps the button it had.
+    Part part = focusedPart_;
+    if (event->reason() == Qt::TabFocusReason)
+        part = Part::name;
+    else if (event->reason() == Qt::BacktabFocusReason)
+        part = Part::pin;
+    const int row = focusedRow();
+    if (row >= 0)
+        focusRow(row, part);
+    else if (model_.rowCount() > 0)
+        focusRow(0, part);
+}
+
+void LauncherList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 QString LauncherList::pinText(bool pinned) {

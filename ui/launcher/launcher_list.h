@@ -65,6 +65,12 @@ struct LauncherRowParts {
 
 // A list of launcher rows whose name and pin buttons are drawn, not built: 2,000 applications
 // cost 2,000 entries of a vector, and a keystroke relayouts nothing but the visible rows.
+//
+// From the keyboard the list is one stop of the window's Tab chain holding a focused button:
+// Up and Down move it between rows (Up from the first row leaves for the search field), Tab and
+// Shift+Tab between a row's name and its pin button before leaving the list, Space presses it.
+// The focused row follows its application through a new filter or a rebuild; typing goes to the
+// search field.
 class LauncherList : public QListView {
     Q_OBJECT
 
@@ -85,14 +91,29 @@ class LauncherList : public QListView {
 
     // The pressed button, for drawing.
     bool pressed(int row, Part part) const;
+    // The keyboard's button: a row and a part, or no row (-1).
+    int focusedRow() const;
+    Part focusedPart() const { return focusedPart_; }
+    // The keyboard's button while the list has the focus, for drawing.
+    bool focused(int row, Part part) const;
+    void focusRow(int row, Part part);
 
     static QString pinText(bool pinned);
 
   signals:
     void nameClicked(int row);
     void pinClicked(int row);
+    // Up on the first row.
+    void leftAtTop();
+    // Printable text typed while the list has the focus.
+    void typed(const QString& text);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -101,11 +122,16 @@ class LauncherList : public QListView {
   private:
     Part partAt(const QPoint& point, int& row) const;
     void setPressedInside(bool inside);
+    void press(int row, Part part);
+    void refocusAfterReset();
 
     LauncherModel& model_;
     QPersistentModelIndex pressedIndex_;
     Part pressedPart_ = Part::none;
     bool pressedInside_ = false;
+    Part focusedPart_ = Part::name;
+    // The focused row's application, kept across the model's resets.
+    std::string focusedPath_;
 };
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/launcher/launcher_screen.h"
 
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <unordered_set>
@@ -49,10 +51,12 @@ LauncherScreen::LauncherScreen(OrvaneStore& store, LauncherServices services, QW
                                     Tone::primary, background_));
 
     field_ = new TextField(QString::fromLatin1(placeholder), background_);
+    field_->setAccessibleName(QString::fromLatin1(placeholder));
     column->addWidget(field_);
 
     model_ = new LauncherModel(services_.icons, this);
     list_ = new LauncherList(*model_, background_);
+    list_->setAccessibleName(QStringLiteral("Applications"));
     column->addWidget(list_, 1);
 
     connect(field_, &QLineEdit::textChanged, this, [this] { refilter(); });
@@ -64,6 +68,14 @@ LauncherScreen::LauncherScreen(OrvaneStore& store, LauncherServices services, QW
         const std::string path = model_->path(row);
         togglePin(path);
     });
+    connect(list_, &LauncherList::leftAtTop, this,
+            [this] { field_->setFocus(Qt::BacktabFocusReason); });
+    connect(list_, &LauncherList::typed, this, [this](const QString& text) {
+        field_->setFocus(Qt::OtherFocusReason);
+        field_->end(false);
+        field_->insert(text);
+    });
+    field_->installEventFilter(this);
     setFocusProxy(field_);
 
     follow(store_.state().get());
@@ -101,6 +113,24 @@ void LauncherScreen::showEvent(QShowEvent* event) {
     lookAgain();
 }
 
+void LauncherScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        window()->close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool LauncherScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && model_->rowCount() > 0) {
+        list_->setFocus(Qt::TabFocusReason);
+        list_->focusRow(0, LauncherList::Part::name);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void LauncherScreen::lookAgain() {
     services_.entries.refresh();
     rebuildIfChanged();
@@ -117,7 +147,13 @@ void LauncherScreen::rebuildIfChanged() {
     builtRunning_ = std::move(running);
     search_.setCandidates(launcher::candidates(services_.entries, store_.running().get(),
                                                services_.opening, services_.urls));
+    // The reset would take the list back to its top.
+    const int scrolled = list_->verticalScrollBar()->value();
     model_->setApplications(search_.sorted(), search_.filter(field_->text().toStdString()));
+    list_->doItemsLayout();
+    list_->verticalScrollBar()->setValue(scrolled);
+    if (list_->focusedRow() >= 0)
+        list_->scrollTo(list_->currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 void LauncherScreen::refilter() {

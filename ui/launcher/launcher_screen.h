@@ -41,6 +41,9 @@ struct LauncherServices {
 // applications, narrowed by the search text as it is typed, each with its icon, its name (a click
 // opens it, or brings it forward when it runs) and "Pin" or "Unpin".
 //
+// Tab, or Down in the field, goes into the list (see LauncherList); Escape closes the window.
+// Return in the field does nothing: the list's order is not a choice made for the user.
+//
 // The list is rebuilt only when the application folders or the running applications change; a
 // keystroke filters the sorted list and updates the rows. While the window is shown, the folders
 // are looked at again (a few stat calls) with every tick of the store's clock.
@@ -68,6 +71,8 @@ class LauncherScreen : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void lookAgain();

@@ -89,6 +89,12 @@ void GoalCard::display(const Goal& goal, Instant now, const Calendar& calendar) 
     if (next_->text() != next)
         next_->setText(next);
     daily_->setVisible(goal.daily);
+    // Read as one item: what the card says, in its order.
+    QString spoken = title + QStringLiteral(", ") + next;
+    if (goal.daily)
+        spoken += QStringLiteral(", daily");
+    if (accessibleName() != spoken)
+        setAccessibleName(spoken);
 }
 
 QString GoalCard::nextText(const Goal& goal, Instant now, const Calendar& calendar) {

@@ -14,6 +14,7 @@
 #include "core/store.h"
 #include "features/pets.h"
 #include "ui/planner/goal_list.h"
+#include "ui/planner/habit_card.h"
 #include "ui/planner/planner_editor.h"
 #include "ui/planner/planner_rows.h"
 #include "ui/planner/reminder_list.h"
@@ -109,6 +110,8 @@ PivloScreen::PivloScreen(OrvaneStore& store, Calendars& calendars, QWidget* pare
 
     editorPage_ = new QScrollArea(pages_);
     editorPage_->setWidgetResizable(true);
+    // Its controls are the Tab stops; the area follows the focus into view by itself.
+    editorPage_->setFocusPolicy(Qt::NoFocus);
     editorPage_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editorPage_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     editorPage_->setVerticalScrollBar(new ScrollIndicator(Qt::Vertical, editorPage_));
@@ -130,8 +133,17 @@ PivloScreen::PivloScreen(OrvaneStore& store, Calendars& calendars, QWidget* pare
     style::seeThrough(*editorPage_);
     pages_->addWidget(editorPage_);
 
-    reminders_ = new ReminderList(store_, calendars, pages_);
-    pages_->addWidget(reminders_);
+    // The History tab leads with the recent days at a glance; the list below is the same list
+    // as under "Check-offs +5".
+    remindersPage_ = new QWidget(pages_);
+    auto* remindersColumn = new QVBoxLayout(remindersPage_);
+    remindersColumn->setContentsMargins(0, 0, 0, 0);
+    remindersColumn->setSpacing(spacing);
+    habitCard_ = new HabitCard(store_, calendars, remindersPage_);
+    remindersColumn->addWidget(habitCard_);
+    reminders_ = new ReminderList(store_, calendars, remindersPage_);
+    remindersColumn->addWidget(reminders_, 1);
+    pages_->addWidget(remindersPage_);
     column->addWidget(pages_, 1);
 
     showError(store_.error().get());
@@ -159,8 +171,10 @@ void PivloScreen::setTab(const QString& tab) {
         goals_->setFixed(fixed);
         pages_->setCurrentWidget(editorPage_);
     } else {
-        reminders_->setHistoryForm(tab == qText(planner::history));
-        pages_->setCurrentWidget(reminders_);
+        const bool history = tab == qText(planner::history);
+        habitCard_->setVisible(history);
+        reminders_->setHistoryForm(history);
+        pages_->setCurrentWidget(remindersPage_);
     }
 }
 

@@ -19,6 +19,7 @@ class RestoreButton;
 class Calendars;
 class EmojiLabel;
 class GoalList;
+class HabitCard;
 class OrvaneBackground;
 class OrvaneStore;
 class PlannerEditor;
@@ -47,6 +48,7 @@ class PivloScreen : public QWidget {
     PlannerEditor* editor() const { return editor_; }
     GoalList* goals() const { return goals_; }
     ReminderList* reminders() const { return reminders_; }
+    HabitCard* habitCard() const { return habitCard_; }
     QLabel* errorLine() const { return error_; }
     RestoreButton* restoreButton() const { return restore_; }
     QPushButton* previewButton() const { return preview_; }
@@ -65,6 +67,8 @@ class PivloScreen : public QWidget {
     QScrollArea* editorPage_;
     PlannerEditor* editor_;
     GoalList* goals_;
+    QWidget* remindersPage_;
+    HabitCard* habitCard_;
     ReminderList* reminders_;
     QPushButton* preview_;
     EmojiLabel* pet_;

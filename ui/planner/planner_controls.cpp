@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -187,6 +188,20 @@ void StepperArrows::paintEvent(QPaintEvent*) {
             canUp_ && isEnabled() ? ink : style::withAlpha(ink, 0.3));
     chevron(painter, QPointF(face.center().x(), mid + face.height() / 4 - 0.5), false,
             canDown_ && isEnabled() ? ink : style::withAlpha(ink, 0.3));
+    if (hasFocus()) {
+        painter.setPen(QPen(style::focusRing(palette()), style::focusRingWidth));
+        painter.drawPath(style::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5));
+    }
+}
+
+void StepperArrows::keyPressEvent(QKeyEvent* event) {
+    const int steps = event->key() == Qt::Key_Up ? 1 : event->key() == Qt::Key_Down ? -1 : 0;
+    if (steps == 0 || focusPolicy() == Qt::NoFocus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if ((steps > 0 && canUp_) || (steps < 0 && canDown_))
+        emit stepped(steps);
 }
 
 void StepperArrows::mousePressEvent(QMouseEvent* event) {
@@ -236,6 +251,8 @@ CountStepper::CountStepper(int minimum, int maximum, const QString& suffix, QWid
     row->addWidget(label_);
     row->addWidget(arrows_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    arrows_->setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(arrows_);
     connect(arrows_, &StepperArrows::stepped, this,
             [this](int steps) { setValue(value_ + steps); });
     refresh();
@@ -257,6 +274,7 @@ QString CountStepper::text() const {
 void CountStepper::refresh() {
     label_->setText(QString::number(value_) + suffix_);
     setAccessibleName(label_->text());
+    arrows_->setAccessibleName(label_->text());
     arrows_->setLimits(value_<maximum_, value_> minimum_);
 }
 

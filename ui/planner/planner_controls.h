@@ -30,7 +30,8 @@ class ToggleSwitch : public QAbstractButton {
 };
 
 // The small up and down arrows of a stepper, one above the other in a rounded face. A press
-// steps once; holding it repeats, as on any spin box.
+// steps once; holding it repeats, as on any spin box. Where the arrows are the stepper's only
+// control (not beside a field), they take the focus by Tab and the Up and Down keys step.
 class StepperArrows : public QWidget {
     Q_OBJECT
 
@@ -55,6 +56,7 @@ class StepperArrows : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void step();

@@ -129,6 +129,12 @@ void ReminderRow::display(const Occurrence& occurrence, const planner::RowLabel&
         button_->setEnabled(label.enabled);
         button_->updateGeometry();
     }
+    // Read as one item; the button says the reward itself.
+    QString spoken = title + QStringLiteral(", ") + due;
+    if (label.claimed)
+        spoken += QStringLiteral(", ") + text;
+    if (accessibleName() != spoken)
+        setAccessibleName(spoken);
 }
 
 ReminderList::ReminderList(OrvaneStore& store, Calendars& calendars, QWidget* parent)
@@ -142,6 +148,7 @@ ReminderList::ReminderList(OrvaneStore& store, Calendars& calendars, QWidget* pa
     // Children take their text colour from the background role: the window's, not a field's.
     viewport()->setBackgroundRole(QPalette::Window);
     verticalScrollBar()->setSingleStep(scrollStep);
+    setAccessibleName(QStringLiteral("Reminders"));
 
     measurer_ = new TextLabel(QString(), titleFont(), Tone::primary, this);
     measurer_->setWordWrap(true);

@@ -70,6 +70,7 @@ SavedGroupCard::SavedGroupCard(const Group& group, QWidget* parent) : Glass(pare
     lines->addWidget(name_);
     count_ = new TextLabel(QString::number(group.items.size()) + QStringLiteral(" items"),
                            style::font(TextStyle::body), Tone::secondary, this);
+    setAccessibleName(name_->text() + QStringLiteral(", ") + count_->text());
     lines->addWidget(count_);
     row->addLayout(lines);
     row->addStretch(1);
@@ -100,9 +101,13 @@ GroupsView::GroupsView(OrvaneStore& store, SettingsServices services, QWidget* p
     });
     rows->addWidget(name_);
 
+    // A segment that shows a symbol still has words for a screen reader.
+    constexpr std::array<const char*, iconChoices.size()> iconWords = {"Folder", "Star", "Heart",
+                                                                       "Grid"};
     std::vector<Segment> icons;
-    for (const char* symbol : iconChoices)
-        icons.push_back({QString::fromLatin1(symbol), {}, symbol});
+    for (std::size_t i = 0; i < iconChoices.size(); ++i)
+        icons.push_back({QString::fromLatin1(iconChoices[i]), QString::fromLatin1(iconWords[i]),
+                         iconChoices[i]});
     icon_ = new SegmentedPicker(QStringLiteral("Icon"), std::move(icons),
                                 SegmentedPicker::Placement::afterLabel, editor);
     connect(icon_, &SegmentedPicker::picked, this, [this](const QString& symbol) {
@@ -275,6 +280,12 @@ void GroupsView::showItems() {
         itemRows_.push_back(row);
     }
     itemsBox_->setVisible(!itemRows_.empty());
+    // New rows join the end of the Tab order; they belong between the icon and the add buttons.
+    QWidget* previous = icon_->segment(icon_->count() - 1);
+    for (ItemRow* row : itemRows_) {
+        setTabOrder(previous, row->removeButton());
+        previous = row->removeButton();
+    }
 }
 
 void GroupsView::showGroups(const std::vector<Group>& groups) {

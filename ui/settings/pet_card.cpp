@@ -37,7 +37,6 @@ QString PetCard::buyTitle(std::int64_t price) {
 
 PetCard::PetCard(OrvaneStore& store, const Pet& pet, QWidget* parent)
     : Glass(parent), store_(store), pet_(pet) {
-    setAccessibleName(text(pet.id));
     QVBoxLayout* lines = column();
     lines->setSpacing(spacing);
     lines->addStretch(1);
@@ -73,6 +72,7 @@ PetCard::~PetCard() = default;
 
 void PetCard::refresh(const OrvaneState& state) {
     name_->setText(QString::fromStdString(pets::name(state, pet_)));
+    setAccessibleName(name_->text());
     const bool owned = pets::owned(state, pet_);
     snacks_->setVisible(owned);
     ownedRow_->setVisible(owned);

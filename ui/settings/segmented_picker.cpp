@@ -55,6 +55,11 @@ class SegmentButton : public QAbstractButton {
             painter.fillPath(style::continuousRect(QRectF(rect()), Picker::faceRadius),
                              style::withAlpha(ink, 0.08));
         }
+        if (hasFocus()) {
+            painter.setPen(QPen(style::focusRing(palette()), style::focusRingWidth));
+            painter.drawPath(
+                style::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), Picker::faceRadius));
+        }
         const QColor shown = isEnabled() ? ink : style::withAlpha(ink, 0.3);
         if (!symbol_.empty()) {
             style::drawSymbol(painter, QRectF(rect()), symbol_, Picker::symbolPoints, shown);

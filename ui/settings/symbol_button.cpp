@@ -38,6 +38,11 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         painter.setBrush(style::withAlpha(ink, isDown() ? 0.16 : 0.09));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+    if (hasFocus()) {
+        painter.setPen(QPen(style::focusRing(palette()), style::focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
     QColor shown = destructive_ ? settings::destructive(settings::lightScheme(palette())) : ink;
     if (!isEnabled())
         shown = style::withAlpha(shown, 0.3);

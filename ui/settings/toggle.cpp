@@ -21,7 +21,7 @@ Toggle::Toggle(const QString& label, QWidget* parent) : QAbstractButton(parent) 
 }
 
 QSize Toggle::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + gap + trackWidth,
+    return {fontMetrics().horizontalAdvance(text()) + gap + trackWidth + ringRoom,
             std::max(fontMetrics().height(), trackHeight) + 4};
 }
 
@@ -30,7 +30,7 @@ QSize Toggle::minimumSizeHint() const {
 }
 
 QRect Toggle::track() const {
-    return {width() - trackWidth, (height() - trackHeight) / 2, trackWidth, trackHeight};
+    return {width() - trackWidth - ringRoom, (height() - trackHeight) / 2, trackWidth, trackHeight};
 }
 
 void Toggle::paintEvent(QPaintEvent*) {
@@ -42,7 +42,7 @@ void Toggle::paintEvent(QPaintEvent*) {
 
     painter.setFont(font());
     painter.setPen(isEnabled() ? ink : style::withAlpha(ink, 0.3));
-    const QRect label(0, 0, width() - trackWidth - gap, height());
+    const QRect label(0, 0, width() - trackWidth - ringRoom - gap, height());
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
 

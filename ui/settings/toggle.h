@@ -16,6 +16,8 @@ class Toggle : public QAbstractButton {
     static constexpr int trackHeight = 20;
     static constexpr int knobInset = 2;
     static constexpr int gap = 12;
+    // Beyond the track, where its focus ring is drawn.
+    static constexpr int ringRoom = 2;
 
     explicit Toggle(const QString& label, QWidget* parent = nullptr);
 

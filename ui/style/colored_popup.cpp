@@ -2,6 +2,7 @@
 #include "ui/style/colored_popup.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 #include "core/store.h"
 #include "features/themes.h"
@@ -85,9 +86,34 @@ void ColoredPopup::setShowing(bool showing) {
     emit showingChanged(true);
 }
 
+void ColoredPopup::openFromKeyboard() {
+    setShowing(true);
+    if (popover_ && !popover_->stops().contains(popover_->focusWidget()))
+        popover_->step(true);
+}
+
+void ColoredPopup::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+        if (showing_)
+            setShowing(false);
+        else
+            openFromKeyboard();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void ColoredPopup::rebuild() {
-    if (showing_ && popover_)
-        build();
+    if (!showing_ || !popover_)
+        return;
+    // The keyboard stays on the same row of the new content.
+    const qsizetype at = popover_->stops().indexOf(popover_->focusWidget());
+    build();
+    const QList<QWidget*> stops = popover_->stops();
+    if (at >= 0 && at < stops.size())
+        stops[at]->setFocus(Qt::OtherFocusReason);
 }
 
 void ColoredPopup::build() {

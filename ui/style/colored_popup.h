@@ -40,6 +40,9 @@ class ColoredPopup : public QAbstractButton {
 
     bool showing() const { return showing_; }
     void setShowing(bool showing);
+    // Opens it with its first row lit, for the keyboard: from the face's Space or Return, or
+    // from the tray item's menu.
+    void openFromKeyboard();
 
     // Builds the content again in place, while the popover is open.
     void rebuild();
@@ -59,6 +62,7 @@ class ColoredPopup : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void follow(const OrvaneState& state);

@@ -104,5 +104,9 @@ QColor secondary(const QPalette& palette) {
     return withAlpha(text, text.lightnessF() > 0.5 ? 0.55 : 0.5);
 }
 
+QColor focusRing(const QPalette& palette) {
+    return withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7);
+}
+
 }  // namespace style
 }  // namespace orvane

@@ -42,6 +42,9 @@ QColor textColor(const ThemeRGB& rgb);
 QPalette schemePalette(bool light, const ThemeRGB& tint, const QColor& window = QColor());
 
 QColor primary(const QPalette& palette);
+// The keyboard focus ring of every control: 2 points of the tint, a little transparent.
+QColor focusRing(const QPalette& palette);
+inline constexpr double focusRingWidth = 2;
 // Dimmed text: the primary colour at the secondary opacity.
 QColor secondary(const QPalette& palette);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/style/glass.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -9,8 +11,20 @@
 #include "ui/style/shapes.h"
 
 namespace orvane {
+namespace {
+
+// A card is read as one item, a group named by the card, its controls inside it.
+QAccessibleInterface* cardAccessible(const QString& /*key*/, QObject* object) {
+    if (auto* card = qobject_cast<Glass*>(object))
+        return new QAccessibleWidget(card, QAccessible::Grouping);
+    return nullptr;
+}
+
+}  // namespace
 
 Glass::Glass(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
+    static const bool installed = (QAccessible::installFactory(cardAccessible), true);
+    (void)installed;
     column_->setContentsMargins(padding, padding, padding, padding);
 }
 

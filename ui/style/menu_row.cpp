@@ -3,6 +3,7 @@
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "ui/style/colors.h"
@@ -58,9 +59,39 @@ void MenuRow::setHovered(bool hovered) {
     update();
 }
 
+bool MenuRow::highlighted() const {
+    return hovered_ || (keyed_ && hasFocus());
+}
+
 void MenuRow::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
+    keyed_ = false;
+    // Only where the keyboard is already in the popup: a row never takes the focus from a field.
+    if (focusPolicy() != Qt::NoFocus && window()->focusWidget() != nullptr)
+        setFocus(Qt::MouseFocusReason);
     setHovered(true);
+}
+
+void MenuRow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void MenuRow::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    keyed_ = event->reason() != Qt::MouseFocusReason;
+    update();
+}
+
+void MenuRow::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    keyed_ = false;
+    update();
 }
 
 void MenuRow::leaveEvent(QEvent* event) {
@@ -72,7 +103,7 @@ void MenuRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = style::primary(palette());
-    if (hovered_)
+    if (highlighted())
         painter.fillPath(style::continuousRect(QRectF(rect()), highlightRadius),
                          style::withAlpha(ink, highlightOpacity));
 

@@ -11,6 +11,10 @@ namespace orvane {
 // One row of a popup menu: an optional symbol in a 20-point slot, the title, then blank space,
 // all of it clickable, with a faint rounded highlight while the pointer is over it. The title
 // and symbol take the palette's primary colour, which a ColoredPopup sets to its text colour.
+//
+// The keyboard's row (reached with the arrows or Tab) carries the same highlight; Space or Return
+// runs it. The pointer coming onto a row takes the keyboard's place with it, so only one row is
+// ever lit.
 class MenuRow : public QAbstractButton {
     Q_OBJECT
 
@@ -28,6 +32,8 @@ class MenuRow : public QAbstractButton {
 
     const std::optional<std::string>& icon() const { return icon_; }
     bool hovered() const { return hovered_; }
+    // Lit: under the pointer, or the keyboard's row.
+    bool highlighted() const;
 
     // Where the title begins, in the row's coordinates.
     int titleLeft() const;
@@ -39,6 +45,9 @@ class MenuRow : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void setHovered(bool hovered);
@@ -46,6 +55,7 @@ class MenuRow : public QAbstractButton {
     std::optional<std::string> icon_;
     std::function<void()> action_;
     bool hovered_ = false;
+    bool keyed_ = false;  // the focus came from the keyboard
 };
 
 }  // namespace orvane

@@ -106,8 +106,12 @@ void Popover::setContent(QWidget* content) {
     content_ = content;
     if (content_)
         column_->addWidget(content_);
-    if (isVisible())
+    if (isVisible()) {
+        // At once rather than from the layout's queued show, so the keyboard can move into it.
+        if (content_)
+            content_->show();
         fit();
+    }
 }
 
 QRect Popover::bodyRect() const {
@@ -232,12 +236,46 @@ void Popover::mousePressEvent(QMouseEvent* event) {
     close();
 }
 
-void Popover::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
+QList<QWidget*> Popover::stops() const {
+    QList<QWidget*> found;
+    if (!content_)
+        return found;
+    for (QWidget* child : content_->findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(this) && child->isEnabled())
+            found.append(child);
     }
-    QWidget::keyPressEvent(event);
+    std::stable_sort(found.begin(), found.end(), [this](QWidget* a, QWidget* b) {
+        return a->mapTo(this, QPoint()).y() < b->mapTo(this, QPoint()).y();
+    });
+    return found;
+}
+
+void Popover::step(bool down) {
+    const QList<QWidget*> all = stops();
+    if (all.isEmpty())
+        return;
+    const qsizetype at = all.indexOf(focusWidget());
+    const qsizetype count = all.size();
+    qsizetype next = 0;
+    if (at < 0)
+        next = down ? 0 : count - 1;
+    else
+        next = (at + (down ? 1 : count - 1)) % count;
+    all[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void Popover::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            close();
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            step(event->key() == Qt::Key_Down);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void Popover::hideEvent(QHideEvent* event) {

@@ -30,7 +30,8 @@ PopoverPlacement placePopover(const QRect& anchor, const QSize& size, ArrowEdge 
 
 // A themed popup window with an arrow: a fixed-width body column on the popup colour. It closes
 // on a click outside it, on Escape and when asked; a click on its own anchor closes it without
-// reaching the anchor, so the anchor does not open it again at once.
+// reaching the anchor, so the anchor does not open it again at once. Up and Down move the focus
+// through the body's controls from top to bottom, round at the ends, as in a menu.
 class Popover : public QWidget {
     Q_OBJECT
 
@@ -62,6 +63,11 @@ class Popover : public QWidget {
 
     // The arrow's tip, in the popover's coordinates.
     QPointF arrowTip() const;
+
+    // The controls the keyboard reaches, top to bottom.
+    QList<QWidget*> stops() const;
+    // Moves the focus to the next (or previous) stop; from none, to the first (or last).
+    void step(bool down);
 
   signals:
     void closed();

@@ -71,8 +71,9 @@ void paintButton(QPainter& painter, const QRectF& area, const QPalette& palette,
         painter.drawPath(outline);
     }
     if (face.focused) {
-        painter.setPen(
-            QPen(withAlpha(palette.color(QPalette::Active, QPalette::Highlight), 0.7), 2));
+        // On a face filled with the tint itself a tinted ring would vanish; its text colour shows.
+        const bool filled = face.look == ButtonLook::prominent && face.enabled;
+        painter.setPen(QPen(filled ? withAlpha(text, 0.85) : focusRing(palette), focusRingWidth));
         painter.drawPath(continuousRect(area.adjusted(1, 1, -1, -1), buttonRadius));
     }
 

@@ -47,6 +47,14 @@ class ThemeTab : public QAbstractButton {
         painter.setRenderHint(QPainter::Antialiasing);
         if (isChecked())
             painter.fillPath(style::continuousRect(QRectF(rect()), ThemeTabs::tabRadius), fill_);
+        if (hasFocus()) {
+            // On the accent face a ring of the accent would vanish; its text colour shows.
+            painter.setPen(
+                QPen(isChecked() ? style::withAlpha(text_, 0.85) : style::focusRing(palette()),
+                     style::focusRingWidth));
+            painter.drawPath(
+                style::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), ThemeTabs::tabRadius));
+        }
         painter.setPen(isChecked() ? text_ : style::primary(palette()));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -1,17 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/style/time_text.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
 
 namespace orvane::style {
 
 QString shortTime(const QLocale& locale, const QTime& time) {
-    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(seconds);
-    return locale.toString(time, format);
+    // The short format without its seconds: each run of "s" goes, with a ":" or "." just before
+    // it. A loop rather than a regular expression, which would load and compile PCRE2 for the
+    // bar's first paint.
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    QString kept;
+    kept.reserve(format.size());
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != u's') {
+            kept += format[i];
+            continue;
+        }
+        if (!kept.isEmpty() && (kept.back() == u':' || kept.back() == u'.'))
+            kept.chop(1);
+        while (i + 1 < format.size() && format[i + 1] == u's')
+            ++i;
+    }
+    return locale.toString(time, kept);
 }
 
 QDateTime wallClock(Instant instant, const Calendar& calendar) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// orvane-dock-guard: started by Orvane at launch; when that run ends without quitting (a crash,
-// SIGKILL), it puts the desktop's dock back. Orvane gives it no arguments; started any other way
-// it does nothing.
+// orvane-dock-restore: orvane-dock-guard becomes this program once the run it watched has ended;
+// when that run ended without quitting (a crash, SIGKILL), it puts the desktop's dock back. It is
+// given no arguments; started any other way it does nothing.
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -20,8 +22,9 @@ namespace {
 constexpr orvane::platform::CommandOption guardOptions[] = {orvane::platform::helpOption,
                                                             orvane::platform::versionOption};
 constexpr orvane::platform::CommandDescription guardCommand{
-    "orvane-dock-guard",
-    "Puts the desktop's dock back when the Orvane run that started it ends without quitting.",
+    "orvane-dock-restore",
+    "Puts the desktop's dock back once orvane-dock-guard has seen its Orvane run end without "
+    "quitting.",
     guardOptions};
 
 }  // namespace
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
         return *status;
     if (!platform::waitForWatchedProcess())
         return 2;
+    ::close(platform::watchedProcessDescriptor);
     platform::PosixSessionLock lock(platform::sessionLockPath());
     platform::IniSettings settings;
     const platform::PosixFiles files = platform::PosixFiles::fromEnvironment();

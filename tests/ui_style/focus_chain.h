@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace orvane::testing_support {
+
+// How a person would name a control: its accessible name, else its text, else its class.
+inline std::string describe(const QWidget* widget) {
+    if (!widget)
+        return "nothing";
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        button && !button->text().isEmpty())
+        return button->text().toStdString();
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return "field " + field->placeholderText().toStdString();
+    return widget->metaObject()->className();
+}
+
+// Whether the user works it: buttons, sliders, spin boxes, text fields, lists and whatever else
+// says it takes the focus by Tab. Scroll bars are left to the wheel and the areas they scroll.
+inline bool interactive(const QWidget* widget) {
+    if (qobject_cast<const QScrollBar*>(widget))
+        return false;
+    return qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QAbstractItemView*>(widget) ||
+           (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// The controls shown in a window now, where the keyboard must reach them.
+inline std::vector<QWidget*> shownControls(QWidget& window) {
+    std::vector<QWidget*> found;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->isEnabled() && interactive(widget) &&
+            !widget->focusProxy())
+            found.push_back(widget);
+    }
+    return found;
+}
+
+// Presses Tab in the active window from where the focus is until the focus comes back round;
+// the widgets reached, in order, the first one once. A widget that keeps the focus for a few
+// presses (a time field moving from the hours to the minutes) counts once. Stops after `limit`
+// presses: a trap.
+inline std::vector<QWidget*> tabChain(QWidget& window, int limit = 300) {
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < limit; ++i) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!reached.empty() && now == reached.back())
+            continue;
+        if (!reached.empty() && now == reached.front())
+            return reached;
+        reached.push_back(now);
+    }
+    return reached;
+}
+
+// The chain read from a given control on, so an expected order can start anywhere.
+inline std::vector<std::string> chainFrom(const std::vector<std::string>& chain,
+                                          const std::string& first) {
+    const auto start = std::find(chain.begin(), chain.end(), first);
+    if (start == chain.end())
+        return chain;
+    std::vector<std::string> turned(start, chain.end());
+    turned.insert(turned.end(), chain.begin(), start);
+    return turned;
+}
+
+inline std::vector<std::string> described(const std::vector<QWidget*>& widgets) {
+    std::vector<std::string> names;
+    names.reserve(widgets.size());
+    for (const QWidget* widget : widgets)
+        names.push_back(describe(widget));
+    return names;
+}
+
+// The shown controls no Tab reaches.
+inline std::vector<std::string> unreached(QWidget& window, const std::vector<QWidget*>& chain) {
+    std::vector<std::string> missing;
+    for (QWidget* control : shownControls(window)) {
+        if (std::find(chain.begin(), chain.end(), control) == chain.end())
+            missing.push_back(describe(control) + " (" + control->metaObject()->className() + ")");
+    }
+    return missing;
+}
+
+}  // namespace orvane::testing_support
