@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The save file's cost as the history grows: reading it at start, writing it after every change,
 // the copy every operation takes before changing the state, the destruction of the state a save
-// replaces, and a whole save (encode plus atomic write with fsync).
+// replaces, a whole save (encode plus atomic write with fsync), and a store's save with and
+// without the day's backup.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "core/save_file.h"
+#include "core/store.h"
+#include "platform/fake/fakes.h"
 #include "platform/posix/posix_files.h"
 
 namespace orvane {
@@ -186,6 +189,48 @@ void fullSave(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(fullSave)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// A save through the store, with its daily backup (1: every save is the first of a new day, so
+// the old file is checked, kept as the day's backup and the eighth-newest removed) or without it
+// (0: the day has its backup already).
+void storeSave(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "orvane-bench.XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    platform::PosixFiles files(folder, "");
+    platform::FakeClock clock;
+    platform::FakeTimers timers;
+    platform::FakeNotifications notifications;
+    platform::FakeInput input;
+    platform::FakeApplications applications;
+    PinnedCalendar calendar("UTC");
+    StoreServices services{files, clock, timers, notifications, input, applications};
+    services.calendars = &calendar;
+    const bool newDay = state.range(1) != 0;
+    {
+        OrvaneStore store(services);
+        OrvaneState saved = stateWith(static_cast<std::size_t>(state.range(0)));
+        if (!store.save(saved)) {
+            state.SkipWithError("save failed");
+            return;
+        }
+        for (auto _ : state) {
+            if (newDay)
+                clock.wallClock += 86'400;
+            saved.cents = (saved.cents + 1) % 1000;
+            if (!store.save(saved))
+                state.SkipWithError("save failed");
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(storeSave)
+    ->ArgNames({"entries", "backup"})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane

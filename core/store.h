@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/backups.h"
 #include "core/calendar.h"
 #include "core/instant.h"
 #include "core/observable.h"
@@ -54,6 +56,7 @@ class OrvaneStore {
     static constexpr const char* readFailure =
         "Could not read your save. The original is preserved; move it aside before saving again.";
     static constexpr const char* saveFailurePrefix = "Could not save: ";
+    static constexpr const char* restoreFailurePrefix = "Could not restore the save: ";
     static constexpr double tickInterval = 5.0;
     static constexpr double idleLimit = 300.0;        // input younger than this is activity
     static constexpr double largestCountedGap = 7.5;  // a later tick counts no active time
@@ -111,6 +114,10 @@ class OrvaneStore {
     std::string coins() const;
     bool walletFull() const;
 
+    // Where the save file of these files is: "Orvane/orvane.json" in the data folder.
+    static std::filesystem::path savePath(const platform::Files& files) {
+        return files.dataHome() / "Orvane" / "orvane.json";
+    }
     const std::filesystem::path& saveFilePath() const { return url_; }
     bool saveBlocked() const { return saveBlocked_; }
     // Why the save file could not be read, as the reader found it ("history: entry 12: due: the
@@ -120,8 +127,19 @@ class OrvaneStore {
     // line, any other text as it is.
     std::string shownError(const std::string& error) const;
 
+    // The daily backups beside the save file.
+    Backups backups() const;
+    // While saving is blocked: the newest backup that reads, which restoreBackup() puts in the
+    // damaged file's place.
+    const std::optional<BackupDate>& restorableBackup() const { return restorable_; }
+    // Moves the damaged save file aside, puts the backup in its place, loads it and runs as after
+    // a normal start. On failure error() says what failed, and saving stays blocked.
+    bool restoreBackup();
+
   private:
     bool load();
+    // What the start sequence does once the state is loaded.
+    void start();
     RandomSource& random();
     void replanDailyGoals(OrvaneState& copy, Instant now);
 
@@ -140,6 +158,12 @@ class OrvaneStore {
     bool lastActive_ = false;
     bool saveBlocked_ = false;
     std::string readProblem_;
+    std::optional<BackupDate> restorable_;
+    // The save file as this store last read or wrote it without error: while it still has this
+    // stamp it needs no reading to be known readable.
+    std::optional<platform::FileStamp> known_;
+    // The day whose first save has been made (Calendar::dayNumber).
+    std::optional<std::int64_t> backupDay_;
 
     // Made on first use when the services bring none.
     std::unique_ptr<Calendars> hostCalendar_;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "desktop/backup_command.h"
 #include "desktop/controller.h"
 #include "features/shown_notifications.h"
 #include "platform/linux/dock_guard_process.h"
@@ -17,6 +18,9 @@
 #include "platform/linux/start_refusal.h"
 #include "platform/linux/x11_display.h"
 #include "platform/posix/command_line.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_session_lock.h"
+#include "platform/posix/system_clock.h"
 #include "ui/style/program_look.h"
 #include "ui/style/symbols.h"
 
@@ -25,7 +29,8 @@ namespace orvane {
 namespace {
 
 // Every option is answered before anything needs a display.
-constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption};
+constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption,
+                                                     listBackupsOption, restoreBackupOption};
 constexpr platform::CommandDescription orvaneCommand{
     "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
     orvaneOptions};
@@ -36,6 +41,13 @@ int runOrvane(int argc, char** argv) {
     const platform::CommandLine line = platform::parseCommandLine(orvaneOptions, argc, argv);
     if (const auto status = platform::answerCommandLine(orvaneCommand, line, std::cout, std::cerr))
         return *status;
+    if (const auto command = backupCommand(line)) {
+        platform::PosixFiles files = platform::PosixFiles::fromEnvironment();
+        platform::SystemClock clock;
+        HostCalendar calendars;
+        platform::PosixSessionLock lock(platform::sessionLockPath());
+        return runBackupCommand(*command, files, clock, calendars, lock, std::cout, std::cerr);
+    }
     if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
         return 1;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fake/fake_files.h"
 
+#include <functional>
+
 namespace orvane::platform {
 
 namespace fs = std::filesystem;
@@ -45,6 +47,14 @@ Result<std::string> FakeFiles::readAll(const fs::path& path) const {
     return found->second;
 }
 
+std::optional<FileStamp> FakeFiles::stamp(const fs::path& path) const {
+    const auto found = files.find(path);
+    if (found == files.end())
+        return std::nullopt;
+    return FileStamp{0, 0, static_cast<std::int64_t>(found->second.size()),
+                     static_cast<std::int64_t>(std::hash<std::string>{}(found->second))};
+}
+
 Status FakeFiles::writeAtomically(const fs::path& path, std::string_view bytes) {
     ++writes;
     if (auto description = take(writeFailure))
@@ -56,6 +66,38 @@ Status FakeFiles::writeAtomically(const fs::path& path, std::string_view bytes) 
     if (folders.contains(path))
         return Error{"cannot replace " + path.string() + ": a folder is in the way"};
     files[path] = std::string(bytes);
+    return success();
+}
+
+Status FakeFiles::keepCopy(const fs::path& file, const fs::path& copy) {
+    const auto found = files.find(file);
+    if (found == files.end())
+        return Error{"cannot keep a copy of " + file.string() + ": no such file or directory"};
+    if (!folders.contains(copy.parent_path()))
+        return Error{"cannot keep a copy as " + copy.string() + ": no such file or directory"};
+    if (exists(copy))
+        return Error{"cannot keep a copy as " + copy.string() + ": a file is in the way"};
+    files[copy] = found->second;
+    return success();
+}
+
+Status FakeFiles::moveAside(const fs::path& from, const fs::path& to) {
+    const auto found = files.find(from);
+    if (found == files.end())
+        return Error{"cannot move " + from.string() + ": no such file or directory"};
+    if (!folders.contains(to.parent_path()) || exists(to))
+        return Error{"cannot move " + from.string() + " to " + to.string() +
+                     ": a file is in the way"};
+    files[to] = std::move(found->second);
+    files.erase(from);
+    return success();
+}
+
+Status FakeFiles::remove(const fs::path& path) {
+    if (folders.contains(path) && !list(path).empty())
+        return Error{"cannot remove " + path.string() + ": directory not empty"};
+    files.erase(path);
+    folders.erase(path);
     return success();
 }
 

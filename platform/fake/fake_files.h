@@ -30,10 +30,15 @@ class FakeFiles final : public Files {
     bool exists(const std::filesystem::path& path) const override;
     Status createFolders(const std::filesystem::path& path) override;
     Result<std::string> readAll(const std::filesystem::path& path) const override;
+    // The content's hash stands for the time of the last change.
+    std::optional<FileStamp> stamp(const std::filesystem::path& path) const override;
     Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     void removeLeftovers(const std::filesystem::path& path) override {
         leftoverRemovals.push_back(path);
     }
+    Status keepCopy(const std::filesystem::path& file, const std::filesystem::path& copy) override;
+    Status moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    Status remove(const std::filesystem::path& path) override;
     std::vector<std::string> list(const std::filesystem::path& folder) const override;
 
     std::filesystem::path home = "/home/tester/.local/share";

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +184,39 @@ bool isTemporaryOf(std::string_view name, std::string_view prefix) {
                        letterOrDigit);
 }
 
+// Makes the folder's changes of names durable; a failure is not reported, the names are there.
+void syncFolder(const fs::path& folder) {
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid())
+        syncFile(directory.get());
+}
+
+// A fresh temporary file beside `target`, named for it, holding the bytes, synced and closed, mode
+// 0600; its path. On failure nothing is left.
+Result<std::string> writeTemporary(const fs::path& target, std::string_view bytes) {
+    const fs::path folder = target.parent_path();
+    std::string temporary = (folder / temporaryPrefix(target)).string();
+    temporary.append(std::string(temporarySuffixLength, 'X'));
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.valid())
+        return failure("cannot create a temporary file in", folder, errno);
+
+    int error = ::fchmod(file.get(), 0600) == 0 ? 0 : errno;
+    if (error == 0) {
+        FileSizeSignalBlock block;
+        error = writeAll(file.get(), bytes);
+    }
+    if (error == 0)
+        error = syncFile(file.get());
+    if (error == 0)
+        error = file.close();
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return failure("cannot write", target, error);
+    }
+    return temporary;
+}
+
 }  // namespace
 
 PosixFiles::PosixFiles(std::string_view xdgDataHome, std::string_view home)
@@ -303,6 +337,16 @@ Result<std::string> PosixFiles::readAll(const fs::path& path) const {
     return bytes;
 }
 
+std::optional<FileStamp> PosixFiles::stamp(const fs::path& path) const {
+    struct stat info {};
+    if (!path.is_absolute() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes) {
     if (!path.is_absolute())
         return notAbsolute("cannot replace", path);
@@ -312,39 +356,88 @@ Status PosixFiles::writeAtomically(const fs::path& path, std::string_view bytes)
     if (!resolved)
         return resolved.error();
     const fs::path& target = resolved.value();
-    const fs::path folder = target.parent_path();
-
-    std::string temporary = (folder / temporaryPrefix(target)).string();
-    temporary.append(std::string(temporarySuffixLength, 'X'));
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!file.valid())
-        return failure("cannot create a temporary file in", folder, errno);
-
-    auto fail = [&](std::string_view what, const fs::path& where, int error) {
-        ::unlink(temporary.c_str());
-        return failure(what, where, error);
-    };
-    if (::fchmod(file.get(), 0600) != 0)
-        return fail("cannot write", target, errno);
-    int error = 0;
-    {
-        FileSizeSignalBlock block;
-        error = writeAll(file.get(), bytes);
+    auto temporary = writeTemporary(target, bytes);
+    if (!temporary)
+        return temporary.error();
+    if (::rename(temporary.value().c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.value().c_str());
+        return failure("cannot replace", target, error);
     }
-    if (error == 0)
-        error = syncFile(file.get());
-    if (error == 0)
-        error = file.close();
-    if (error != 0)
-        return fail("cannot write", target, error);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail("cannot replace", target, errno);
-
     // Makes the rename itself durable. Its failure is not reported: the new file is already in
     // place, and calling the save failed would leave the caller's state behind the file's.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.valid())
-        syncFile(directory.get());
+    syncFolder(target.parent_path());
+    return success();
+}
+
+Status PosixFiles::keepCopy(const fs::path& file, const fs::path& copy) {
+    if (!file.is_absolute())
+        return notAbsolute("cannot keep a copy of", file);
+    if (!copy.is_absolute() || !copy.has_filename())
+        return notAbsolute("cannot keep a copy as", copy);
+    auto resolved = finalTarget(file);
+    if (!resolved)
+        return resolved.error();
+    const fs::path& target = resolved.value();
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0)
+        return failure("cannot keep a copy of", target, errno);
+    if (!S_ISREG(info.st_mode))
+        return Error{"cannot keep a copy of " + target.string() + ": " + notRegular};
+    // A second name costs nothing, but it shares the file's mode and owner, so it is taken only
+    // when those are what a copy would get anyway.
+    if ((info.st_mode & 07777) == 0600 && info.st_uid == ::geteuid()) {
+        if (::link(target.c_str(), copy.c_str()) == 0) {
+            syncFolder(copy.parent_path());
+            return success();
+        }
+        if (errno == EEXIST)
+            return failure("cannot keep a copy as", copy, EEXIST);
+    }
+    auto bytes = readAll(target);
+    if (!bytes)
+        return bytes.error();
+    auto temporary = writeTemporary(copy, bytes.value());
+    if (!temporary)
+        return temporary.error();
+    // link() rather than rename(): it fails instead of replacing a copy that is already there.
+    const int linked = ::link(temporary.value().c_str(), copy.c_str()) == 0 ? 0 : errno;
+    ::unlink(temporary.value().c_str());
+    if (linked != 0)
+        return failure("cannot keep a copy as", copy, linked);
+    syncFolder(copy.parent_path());
+    return success();
+}
+
+Status PosixFiles::moveAside(const fs::path& from, const fs::path& to) {
+    if (!from.is_absolute())
+        return notAbsolute("cannot move", from);
+    if (!to.is_absolute() || !to.has_filename())
+        return notAbsolute("cannot move to", to);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        // A file system without the flag: a second name, then the first one goes. A crash in
+        // between leaves the file under both names, never under none.
+        if (error != EINVAL && error != ENOSYS)
+            return failure("cannot move " + from.string() + " to", to, error);
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return failure("cannot move " + from.string() + " to", to, errno);
+        if (::unlink(from.c_str()) != 0)
+            return failure("cannot move", from, errno);
+    }
+    syncFolder(to.parent_path());
+    if (from.parent_path() != to.parent_path())
+        syncFolder(from.parent_path());
+    return success();
+}
+
+Status PosixFiles::remove(const fs::path& path) {
+    if (!path.is_absolute())
+        return notAbsolute("cannot remove", path);
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return success();
+    if (errno != EISDIR || (::rmdir(path.c_str()) != 0 && errno != ENOENT))
+        return failure("cannot remove", path, errno);
     return success();
 }
 

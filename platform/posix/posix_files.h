@@ -41,8 +41,12 @@ class PosixFiles final : public Files {
     bool exists(const std::filesystem::path& path) const override;
     Status createFolders(const std::filesystem::path& path) override;
     Result<std::string> readAll(const std::filesystem::path& path) const override;
+    std::optional<FileStamp> stamp(const std::filesystem::path& path) const override;
     Status writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     void removeLeftovers(const std::filesystem::path& path) override;
+    Status keepCopy(const std::filesystem::path& file, const std::filesystem::path& copy) override;
+    Status moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    Status remove(const std::filesystem::path& path) override;
     std::vector<std::string> list(const std::filesystem::path& folder) const override;
 
   private:

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -63,11 +64,8 @@ ProgramCase withoutDisplay(const char* name, const char* program, Display displa
     return c;
 }
 
-class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
-
-TEST_P(ProgramTest, AnswersWithoutADisplay) {
-    const ProgramCase& c = GetParam();
-    testing::TempFolder home;
+// Runs the case's program with a home of its own in `home`, to its end.
+void run(QProcess& process, const testing::TempFolder& home, const ProgramCase& c) {
     const QString homePath = QString::fromStdString(home.path().string());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", homePath);
@@ -82,12 +80,20 @@ TEST_P(ProgramTest, AnswersWithoutADisplay) {
     QStringList arguments;
     for (const char* argument : c.arguments)
         arguments << QString::fromUtf8(argument);
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ORVANE_BINARY_DIR "/") + c.program, arguments);
     ASSERT_TRUE(process.waitForStarted());
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(30'000));
+}
+
+class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramTest, AnswersWithoutADisplay) {
+    const ProgramCase& c = GetParam();
+    testing::TempFolder home;
+    QProcess process;
+    run(process, home, c);
 
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it crashed";
     EXPECT_EQ(process.exitCode(), c.status);
@@ -108,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         misused("orvane_argument", "orvane", {"planner"}, "unexpected argument 'planner'"),
         misused("orvane_qt_option", "orvane", {"-platform", "offscreen"},
                 "unknown option '-platform'"),
+        answers("orvane_list_backups", "orvane", {"--list-backups"}, "No backups in "),
+        misused("orvane_restore_without_a_day", "orvane", {"--restore-backup"},
+                "option '--restore-backup' needs a value DATE"),
         withoutDisplay("orvane_no_display", "orvane", Display::unset),
         withoutDisplay("orvane_silent_display", "orvane", Display::silent),
         answers("pivlo_help", "pivlo", {"--help"}, "Usage: pivlo [OPTION]...\n"),
@@ -125,6 +134,35 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{
             "guard_not_started_by_orvane", "orvane-dock-guard", {}, Display::unset, 2, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The restore a user whose desktop will not start Orvane makes from a terminal.
+TEST(ProgramRestoreTest, PutsTheBackupInPlaceAndKeepsTheDamagedFile) {
+    testing::TempFolder home;
+    const auto folder = home / "data" / "Orvane";
+    std::filesystem::create_directories(folder / "backups");
+    const std::string backup =
+        R"({"goals":[],"history":[],"groups":[],"cents":4200,"activeSeconds":0,"owned":["mouse"],)"
+        R"("equipped":"mouse","names":{},"snacks":{},"showBattery":true,"edge":"Bottom"})";
+    testing::writeFile(folder / "backups" / "orvane-2026-12-20.json", backup);
+    testing::writeFile(folder / "orvane.json", "{\"goals\": [");
+
+    QProcess process;
+    run(process, home,
+        {"restore", "orvane", {"--restore-backup", "2026-12-20"}, Display::unset, 0, "", ""});
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(testing::readFile(folder / "orvane.json"), backup);
+    EXPECT_EQ(testing::readFile(folder / "backups" / "orvane-2026-12-20.json"), backup);
+    std::vector<std::string> damaged;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("orvane.damaged-"))
+            damaged.push_back(testing::readFile(entry.path()));
+    }
+    EXPECT_EQ(damaged, std::vector<std::string>{"{\"goals\": ["});
+    EXPECT_NE(
+        process.readAllStandardOutput().toStdString().find("Restored the save from 2026-12-20"),
+        std::string::npos);
+}
 
 }  // namespace
 }  // namespace orvane

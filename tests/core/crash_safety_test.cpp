@@ -11,8 +11,12 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/backups.h"
 #include "core/save_file.h"
+#include "core/store.h"
+#include "platform/fake/fakes.h"
 #include "platform/posix/posix_files.h"
 #include "tests/posix/temp_folder.h"
 
@@ -97,6 +101,111 @@ TEST(CrashSafety, KilledWriterLeavesACompleteSaveFile) {
         last = n;
     }
     EXPECT_GT(last, 20) << "too few saves completed to show anything";
+}
+
+constexpr std::string_view damageMark = "{\"damaged\": ";
+
+// Over and over, one day after the other: the save file is damaged from outside, the newest
+// backup restored in its place, and a store makes the day's first save, with its backup. Until
+// killed; exits 1 when a step fails.
+[[noreturn]] void damageRestoreAndSaveFrom(std::int64_t first, const std::filesystem::path& data) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    platform::PosixFiles files(data.string(), "");
+    const auto save = OrvaneStore::savePath(files);
+    PinnedCalendar calendar("UTC");
+    for (std::int64_t n = first; n < first + 100'000; ++n) {
+        const Instant day = 788'918'400.0 + static_cast<double>(n) * 86'400;
+        if (!files.writeAtomically(save, std::string(damageMark) + std::to_string(n)))
+            ::_exit(1);
+        Backups backups(files, save);
+        const auto newest = backups.newestReadable();
+        if (!newest || !backups.restore(*newest, day, calendar.current()))
+            ::_exit(1);
+        platform::FakeClock clock;
+        clock.wallClock = day + 3600;
+        platform::FakeTimers timers;
+        platform::FakeNotifications notifications;
+        platform::FakeInput input;
+        platform::FakeApplications applications;
+        StoreServices services{files, clock, timers, notifications, input, applications};
+        services.calendars = &calendar;
+        OrvaneStore store(services);
+        if (store.saveBlocked() || !store.save(stateNumber(n)))
+            ::_exit(1);
+    }
+    ::_exit(0);
+}
+
+// Killed at any moment of a backup or a restore, the user's data is somewhere whole: the save
+// file reads, or the damaged file is under its own name or its damaged one; never neither. And
+// every backup there is reads.
+TEST(CrashSafety, KilledBackupOrRestoreLeavesTheSaveOrTheDamagedFile) {
+    testing::TempFolder folder;
+    const auto data = folder / "data";
+    platform::PosixFiles files(data.string(), "");
+    const auto save = OrvaneStore::savePath(files);
+    Backups backups(files, save);
+    ASSERT_TRUE(files.createFolders(backups.folder()));
+    ASSERT_TRUE(files.writeAtomically(backups.pathOf({2025, 12, 31}),
+                                      SaveFile::encode(stateNumber(0)).value()));
+    // The user's data is there from the start, so a writer killed before its first step leaves
+    // it as it was.
+    ASSERT_TRUE(files.writeAtomically(save, SaveFile::encode(stateNumber(0)).value()));
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12'000);
+
+    std::int64_t next = 1;
+    int restoredSaves = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            damageRestoreAndSaveFrom(next, data);
+        const int pause = delayMicroseconds(random) + (round % 10 == 9 ? 100'000 : 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "a step failed";
+
+        // Every damaged file must still hold its damage; the newest day any trace names is where
+        // the next writer goes on from, so that no damaged name comes twice.
+        std::int64_t last = next - 1;
+        bool damagedAside = false;
+        const auto damageOf = [&](const std::string& bytes) {
+            return static_cast<std::int64_t>(std::stoll(bytes.substr(damageMark.size())));
+        };
+        for (const auto& entry : std::filesystem::directory_iterator(save.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with("orvane.damaged-"))
+                continue;
+            const auto bytes = files.readAll(entry.path());
+            ASSERT_TRUE(bytes && bytes.value().starts_with(damageMark)) << name;
+            last = std::max(last, damageOf(bytes.value()));
+            damagedAside = true;
+        }
+        const auto bytes = files.readAll(save);
+        const auto decoded =
+            bytes ? SaveFile::decode(bytes.value()) : platform::Result<OrvaneState>(bytes.error());
+        if (decoded) {
+            ++restoredSaves;
+            last = std::max(last, decoded.value().cents);
+        } else if (bytes) {
+            ASSERT_TRUE(bytes.value().starts_with(damageMark)) << "the save file is neither";
+            last = std::max(last, damageOf(bytes.value()));
+        } else {
+            ASSERT_TRUE(damagedAside) << "no save file and no damaged one";
+        }
+        const auto dates = backups.list();
+        ASSERT_FALSE(dates.empty());
+        for (const BackupDate date : dates) {
+            const auto kept = files.readAll(backups.pathOf(date));
+            ASSERT_TRUE(kept && SaveFile::decode(kept.value())) << date.text() << " is unreadable";
+        }
+        next = last + 1;
+    }
+    EXPECT_GT(restoredSaves, 20) << "too few rounds ended with a readable save to show anything";
 }
 
 }  // namespace

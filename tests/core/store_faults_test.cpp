@@ -576,3 +576,60 @@ TEST_F(LeftoverTest, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A restore in a folder the file system will not change: the damaged file cannot go aside, and
+// it stays where it was, byte for byte, with saving still blocked and the reason on the error line.
+TEST(RestoreInAReadOnlyFolder, LosesNothing) {
+    testing::TempFolder temp;
+    const auto data = temp / "data";
+    const auto folder = data / "Orvane";
+    const std::string damaged = "{\"goals\": [";
+    std::filesystem::create_directories(folder / "backups");
+    writeFile(folder / "orvane.json", damaged);
+    writeFile(folder / "backups" / "orvane-2025-12-31.json",
+              SaveFile::encode(withCents(900)).value());
+
+    const Observed seen = inChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return refused(why("unshare(CLONE_NEWNS)"));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return refused(why("making / private"));
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return refused(why("mount --bind"));
+        if (auto reason = remountReadOnly(folder, MS_BIND); !reason.empty())
+            return refused(reason);
+
+        platform::PosixFiles files{data.string(), (temp / "home").string()};
+        Fakes fakes;
+        OrvaneStore store(fakes.over(files));
+        Observed result;
+        result.blocked = store.saveBlocked();
+        if (!store.restorableBackup()) {
+            result.error = "no backup offered";
+            return result;
+        }
+        result.saved = store.restoreBackup();
+        result.error = store.error().get();
+        result.stateKept = store.saveBlocked();
+        result.fileKept = readFile(folder / "orvane.json") == damaged;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            result.entries.push_back(entry.path().filename().string());
+        std::sort(result.entries.begin(), result.entries.end());
+        return result;
+    });
+    if (!seen.skipped.empty())
+        GTEST_SKIP() << "this machine does not allow the fault: " << seen.skipped;
+    EXPECT_TRUE(seen.blocked);
+    EXPECT_FALSE(seen.saved);
+    EXPECT_TRUE(seen.error.starts_with(OrvaneStore::restoreFailurePrefix)) << seen.error;
+    EXPECT_NE(seen.error.find("the disk is read-only"), std::string::npos) << seen.error;
+    EXPECT_TRUE(seen.stateKept) << "saving stays blocked";
+    EXPECT_TRUE(seen.fileKept) << "the damaged file stays byte for byte";
+    EXPECT_EQ(seen.entries, (std::vector<std::string>{"backups", "orvane.json"}));
+}
+
+}  // namespace
+}  // namespace orvane

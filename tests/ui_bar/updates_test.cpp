@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <map>
 
+#include "core/backups.h"
 #include "tests/ui_bar/bar_fixture.h"
 #include "tests/ui_bar/shots.h"
 #include "tests/ui_style/pictures.h"
@@ -273,6 +274,24 @@ TEST_F(UpdatesTest, AWarningSignBesideTheWalletWhileSavingIsBlocked) {
               std::string(OrvaneStore::readFailure) + "\n" + store().readProblem());
     EXPECT_TRUE(testing_support::writeShot(QStringLiteral("bar-bottom-blocked"),
                                            QRect(720, 846 - 24, 720, 54 + 24), {&bar()}));
+}
+
+TEST_F(UpdatesTest, ARestoredBackupTakesTheSignAwayAndShowsItsWallet) {
+    OrvaneState kept;
+    kept.cents = 4'200;
+    const auto backups = saveFile().parent_path() / Backups::folderName;
+    ASSERT_TRUE(files.createFolders(backups));
+    ASSERT_TRUE(
+        files.writeAtomically(backups / "orvane-2026-12-20.json", SaveFile::encode(kept).value()));
+    startBlocked();
+    showBar();
+    ASSERT_TRUE(bar().saveBlockedSign()->isVisible());
+
+    ASSERT_TRUE(store().restoreBackup()) << store().error().get();
+    QApplication::processEvents();
+    EXPECT_FALSE(bar().saveBlockedSign()->isVisible());
+    EXPECT_EQ(bar().wallet()->text(), QStringLiteral("42.00"));
+    EXPECT_EQ(bar().items().size(), 9u);
 }
 
 TEST_F(UpdatesTest, BackgroundAndBorderFollowTheOpacity) {

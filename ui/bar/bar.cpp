@@ -108,7 +108,7 @@ Bar::Bar(BarServices services, QWidget* parent)
     petMenu_->setObjectName(QStringLiteral("pet"));
     petMenu_->setAccessibleName(QStringLiteral("Pet menu"));
 
-    // Saving is blocked for the whole run or not at all, so the sign is made once.
+    // Saving is blocked from the start or not at all; a restored backup ends it (followState).
     blocked_ = bar::symbolFace("exclamationmark.triangle.fill", size * bar::symbolScale,
                                style::namedColor(style::NamedColor::orange));
     blocked_->setParent(this);
@@ -187,6 +187,11 @@ void Bar::followState(const OrvaneState& state) {
     if (opacity != opacity_) {
         opacity_ = opacity;
         update();
+    }
+
+    if (!blocked_->isHidden() && !services_.store.saveBlocked()) {
+        blocked_->hide();
+        updateGeometry();
     }
 
     const QString coins = qt(services_.store.coins());

@@ -21,6 +21,7 @@
 #include "ui/style/backgrounds.h"
 #include "ui/style/colors.h"
 #include "ui/style/push_button.h"
+#include "ui/style/restore_button.h"
 #include "ui/style/scroll_indicator.h"
 #include "ui/style/symbol_label.h"
 #include "ui/style/text_label.h"
@@ -101,6 +102,8 @@ PivloScreen::PivloScreen(OrvaneStore& store, Calendars& calendars, QWidget* pare
     orange.setColor(QPalette::WindowText, style::namedColor(style::NamedColor::orange));
     error_->setPalette(orange);
     column->addWidget(error_);
+    restore_ = new RestoreButton(store_, background_);
+    column->addWidget(restore_, 0, Qt::AlignLeft);
 
     pages_ = new QStackedWidget(background_);
     pages_->setAutoFillBackground(false);
@@ -178,6 +181,7 @@ void PivloScreen::setTab(const QString& tab) {
 void PivloScreen::showError(const std::string& error) {
     error_->setText(QString::fromStdString(store_.shownError(error)));
     error_->setVisible(!error.empty());
+    restore_->refresh();
 }
 
 }  // namespace orvane

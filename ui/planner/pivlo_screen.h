@@ -14,6 +14,8 @@ class QStackedWidget;
 
 namespace orvane {
 
+class RestoreButton;
+
 class Calendars;
 class EmojiLabel;
 class GoalList;
@@ -48,6 +50,7 @@ class PivloScreen : public QWidget {
     ReminderList* reminders() const { return reminders_; }
     HabitCard* habitCard() const { return habitCard_; }
     QLabel* errorLine() const { return error_; }
+    RestoreButton* restoreButton() const { return restore_; }
     QPushButton* previewButton() const { return preview_; }
     EmojiLabel* petLabel() const { return pet_; }
 
@@ -59,6 +62,7 @@ class PivloScreen : public QWidget {
     OrvaneBackground* background_;
     ThemeTabs* tabs_;
     QLabel* error_;
+    RestoreButton* restore_;
     QStackedWidget* pages_;
     QScrollArea* editorPage_;
     PlannerEditor* editor_;

@@ -14,6 +14,7 @@
 #include "ui/settings/pets_view.h"
 #include "ui/style/backgrounds.h"
 #include "ui/style/colors.h"
+#include "ui/style/restore_button.h"
 #include "ui/style/scroll_indicator.h"
 #include "ui/style/symbol_label.h"
 #include "ui/style/text_label.h"
@@ -85,6 +86,8 @@ SettingsScreen::SettingsScreen(OrvaneStore& store, SettingsServices services, co
     error_->setFont(style::font(TextStyle::body));
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top->addWidget(error_);
+    restore_ = new RestoreButton(store_, background_);
+    top->addWidget(restore_, 0, Qt::AlignLeft);
     column->addLayout(top);
 
     scroll_ = new QScrollArea(background_);
@@ -160,6 +163,7 @@ void SettingsScreen::follow(const OrvaneState& state) {
 void SettingsScreen::showError(const std::string& error) {
     error_->setText(QString::fromStdString(store_.shownError(error)));
     error_->setVisible(!error.empty());
+    restore_->refresh();
 }
 
 void SettingsScreen::changeEvent(QEvent* event) {

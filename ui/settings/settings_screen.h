@@ -13,6 +13,8 @@ class QScrollArea;
 
 namespace orvane {
 
+class RestoreButton;
+
 class AppearanceCard;
 class EmojiLabel;
 class GroupsView;
@@ -49,6 +51,7 @@ class SettingsScreen : public QWidget {
     EmojiLabel* coin() const { return coin_; }
     QLabel* wallet() const { return wallet_; }
     QLabel* errorLine() const { return error_; }
+    RestoreButton* restoreButton() const { return restore_; }
     QScrollArea* scroller() const { return scroll_; }
     // The content of the tab shown; nothing for the other two.
     GroupsView* groupsView() const { return groups_; }
@@ -72,6 +75,7 @@ class SettingsScreen : public QWidget {
     QLabel* wallet_;
     ThemeTabs* tabs_;
     QLabel* error_;
+    RestoreButton* restore_;
     QScrollArea* scroll_;
     GroupsView* groups_ = nullptr;
     PetsView* pets_ = nullptr;
