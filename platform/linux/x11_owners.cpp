@@ -66,8 +66,9 @@ WindowOwners::Question WindowOwners::ask(std::uint32_t window) const {
     question.pid = x11_.requestProperty(window, Atom::netWmPid, 1);
     question.machine = x11_.requestProperty(window, XCB_ATOM_WM_CLIENT_MACHINE);
     if (clientIds_) {
-        const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        question.client = xcb_res_query_client_ids(x11_.get(), 1, &spec);
+        // The client behind the window's connection, by the process the server saw connect.
+        const xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        question.client = xcb_res_query_client_ids(x11_.get(), 1, &wanted);
     }
     return question;
 }

@@ -7,6 +7,7 @@
 #include "tests/ui_bar/bar_fixture.h"
 #include "tests/ui_bar/shots.h"
 #include "tests/ui_style/accessibility_tree.h"
+#include "tests/ui_style/focus_chain.h"
 #include "ui/bar/bar_strip.h"
 
 namespace orvane {
@@ -27,14 +28,7 @@ class PopupKeysTest : public testing_support::BarTest {
         showBar();
     }
 
-    static void press(Qt::Key key) {
-        QWidget* popup = QApplication::activePopupWidget();
-        QWidget* target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup)
-                                : QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
-        settle();
-    }
+    static void press(Qt::Key key) { testing_support::pressKey(key); }
 
     // The titles of the lit rows: at most one.
     static QStringList lit(ColoredPopup* popup) {

@@ -48,21 +48,8 @@ class PlannerKeyboardTest : public testing_support::PlannerTest {
         return shown;
     }
 
-    static void press(Qt::Key key) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
-        QApplication::processEvents();
-    }
-
-    static bool tabTo(const std::string& name) {
-        for (int i = 0; i < 100; ++i) {
-            if (testing_support::describe(QApplication::focusWidget()) == name)
-                return true;
-            press(Qt::Key_Tab);
-        }
-        return false;
-    }
+    static void press(Qt::Key key) { testing_support::pressKey(key); }
+    static bool tabTo(const std::string& name) { return testing_support::tabTo(name); }
 };
 
 struct TabCase {

@@ -44,24 +44,8 @@ class SettingsKeyboardTest : public testing_support::SettingsTest {
         return shown;
     }
 
-    static void press(Qt::Key key) {
-        QWidget* popup = QApplication::activePopupWidget();
-        QWidget* target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup)
-                                : QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
-        QApplication::processEvents();
-    }
-
-    // Tabs on until the named control has the focus.
-    static bool tabTo(const std::string& name) {
-        for (int i = 0; i < 100; ++i) {
-            if (testing_support::describe(QApplication::focusWidget()) == name)
-                return true;
-            press(Qt::Key_Tab);
-        }
-        return false;
-    }
+    static void press(Qt::Key key) { testing_support::pressKey(key); }
+    static bool tabTo(const std::string& name) { return testing_support::tabTo(name); }
 };
 
 struct TabCase {

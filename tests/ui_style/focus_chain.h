@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,6 +32,32 @@ inline std::string describe(const QWidget* widget) {
     if (const auto* field = qobject_cast<const QLineEdit*>(widget))
         return "field " + field->placeholderText().toStdString();
     return widget->metaObject()->className();
+}
+
+// Where the window system sends a key: the open popup's focused row (or the popup itself), else
+// the focused widget.
+inline QWidget* keyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+inline void pressKey(Qt::Key key) {
+    QWidget* target = keyTarget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Tabs on until the named control has the focus.
+inline bool tabTo(const std::string& name) {
+    for (int i = 0; i < 100; ++i) {
+        if (describe(QApplication::focusWidget()) == name)
+            return true;
+        pressKey(Qt::Key_Tab);
+    }
+    return false;
 }
 
 // Whether the user works it: buttons, sliders, spin boxes, text fields, lists and whatever else
