@@ -6,44 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
-#include <cstdio>
 #include <memory>
 
-namespace {
-
-// Adopts the KEY=VALUE lines of the session's env file (see tests/CMakeLists.txt). A session
-// folder without that file means the session is gone: DISPLAY is cleared so that the desktop
-// tests skip instead of reaching some other display.
-void joinDesktopSession() {
-    const QByteArray folder = qgetenv("ORVANE_DESKTOP_SESSION");
-    if (folder.isEmpty()) {
-        return;
-    }
-    QFile env(QString::fromLocal8Bit(folder) + QStringLiteral("/env"));
-    if (!env.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no desktop session runs in %s\n", folder.constData());
-        qunsetenv("DISPLAY");
-        return;
-    }
-    for (const QByteArray& line : env.readAll().split('\n')) {
-        const auto equals = line.indexOf('=');
-        if (equals > 0) {
-            qputenv(line.left(equals).constData(), line.mid(equals + 1));
-        }
-    }
-}
-
-}  // namespace
+#include "tests/platform/desktop_session.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    joinDesktopSession();
+    orvane::testing::joinDesktopSession();
     std::unique_ptr<QCoreApplication> application;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         application = std::make_unique<QCoreApplication>(argc, argv);

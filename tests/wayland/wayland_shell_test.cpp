@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real orvane and pivlo programs in the shared Wayland test desktop (sway headless, one
+// 1440x900 output, XWayland): the bar as a panel on each edge, the running tiles of native and
+// XWayland clients, the bar's menus and popups, Pivlo. What the tests check, they read from sway's
+// tree and from pictures of the output.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "desktop/placement.h"
+#include "tests/shell/orvane_process.h"
+#include "tests/wayland/sway_session.h"
+
+namespace orvane::testing {
+namespace {
+
+Frame toFrame(const Rect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+            static_cast<int>(r.height)};
+}
+
+// The one output's frame, as sway reports it.
+std::optional<Frame> outputFrame() {
+    const auto reply = output(QStringLiteral("swaymsg"), {"-r", "-t", "get_outputs"});
+    if (!reply)
+        return std::nullopt;
+    const QJsonArray outputs = QJsonDocument::fromJson(*reply).array();
+    if (outputs.size() != 1)
+        return std::nullopt;
+    const QJsonObject rect = outputs.first().toObject().value("rect").toObject();
+    return Frame{rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
+                 rect.value("height").toInt()};
+}
+
+// Where the bar goes on that output, as the X11 placement puts it on a screen of that size
+// without panels.
+Frame expectedBar(const std::string& edge, const Frame& output) {
+    const Rect frame{static_cast<double>(output.x), static_cast<double>(output.y),
+                     static_cast<double>(output.width), static_cast<double>(output.height)};
+    return toFrame(barFrame(edge, {frame, frame}));
+}
+
+// The centre of a tile of the strip on a bottom bar, the first one being 0: the bar's padding,
+// the menu and search faces, the separator and the strip's own padding come before it, and the
+// tiles are 37 points wide with 8 between them.
+std::array<int, 2> tileCentre(int tile, const Frame& bar) {
+    return {8 + 44 + 8 + 44 + 8 + 1 + 8 + 2 + tile * (37 + 8) + 37 / 2, bar.y + bar.height / 2};
+}
+
+class WaylandShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (auto unavailable = swayUnavailable())
+            GTEST_SKIP() << *unavailable;
+#ifndef ORVANE_WAYLAND_PANEL_BUILT
+        GTEST_SKIP() << "Orvane is built without its Wayland panel (the fetched Qt Wayland "
+                        "sources are missing or of another version): it runs through XWayland";
+#endif
+        const auto frame = outputFrame();
+        ASSERT_TRUE(frame) << "sway reports not exactly one output";
+        output_ = *frame;
+        // A clean desktop: no window of an earlier test left, the pointer in a corner.
+        ASSERT_TRUE(eventually([] { return swayWindows().empty(); }))
+            << ::testing::PrintToString(swayWindows());
+        pointAt(output_.width - 1, output_.height / 2);
+        empty_ = picture("empty");
+        ASSERT_FALSE(empty_.isNull()) << "grim took no picture";
+    }
+
+    // Starts orvane with its bar on that edge and waits until the bar shows: the picture of the
+    // output differs from the empty desktop.
+    void startOrvane(OrvaneState state) {
+        orvane.writeState(state);
+        ASSERT_TRUE(orvane.start());
+        const Frame bar = expectedBar(state.edge, output_);
+        ASSERT_TRUE(eventually([&] { return changedArea(empty_, picture("bar")) == bar; }))
+            << "no bar at " << bar << "; " << orvane.log();
+    }
+
+    // The part of a picture on the screen side of a bottom bar that changed since the other.
+    std::optional<Frame> changedAboveTheBar(const QImage& before, const QImage& after) const {
+        const int top = expectedBar("Bottom", output_).y;
+        return changedArea(before.copy(0, 0, output_.width, top), after.copy(0, 0, output_.width, top));
+    }
+
+    Frame output_;
+    QImage empty_;
+    OrvaneProcess orvane;
+};
+
+struct EdgeCase {
+    const char* edge;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.edge;
+}
+
+class WaylandBarEdgeTest : public WaylandShellTest,
+                           public ::testing::WithParamInterface<EdgeCase> {};
+
+// The bar is a panel of the compositor, not a window: it is drawn on its edge at the rectangle
+// the X11 placement gives, and sway's tree holds no window of orvane to tile.
+TEST_P(WaylandBarEdgeTest, TheBarIsAPanelAlongItsEdgeAndNoTiledWindow) {
+    OrvaneState state;
+    state.edge = GetParam().edge;
+    orvane.writeState(state);
+    ASSERT_TRUE(orvane.start());
+    const Frame expected = expectedBar(GetParam().edge, output_);
+
+    std::optional<Frame> drawn;
+    EXPECT_TRUE(eventually([&] {
+        drawn = changedArea(empty_, picture(std::string("bar-") + GetParam().edge));
+        return drawn == expected;
+    })) << "the bar is drawn at "
+        << (drawn ? ::testing::PrintToString(*drawn) : "no place") << ", not at " << expected
+        << "; " << orvane.log();
+    EXPECT_EQ(windowsOf(orvane.processId()).size(), 0u)
+        << ::testing::PrintToString(windowsOf(orvane.processId()));
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, WaylandBarEdgeTest,
+                         ::testing::Values(EdgeCase{"Bottom"}, EdgeCase{"Top"}, EdgeCase{"Left"},
+                                           EdgeCase{"Right"}),
+                         [](const auto& info) { return std::string(info.param.edge); });
+
+// A native client (foot) and an XWayland one (xterm) each get a running tile, and clicking a tile
+// brings its window forward. The strip's order is the program's business, so each tile is
+// clicked while the other window has the focus, and the two tiles must bring the two windows.
+TEST_F(WaylandShellTest, NativeAndXWaylandClientsGetTilesThatActivateThem) {
+    OrvaneState state;
+    state.pinned = std::vector<std::string>{};
+    ASSERT_NO_FATAL_FAILURE(startOrvane(state));
+    SwayClient foot(QStringLiteral("foot"), {"sleep", "600"});
+    SwayClient xterm(QStringLiteral("xterm"), {"-e", "sleep", "600"});
+    ASSERT_TRUE(foot.window()) << "foot shows no window";
+    ASSERT_TRUE(xterm.window()) << "xterm shows no window";
+    const std::array<const SwayClient*, 2> clients{&foot, &xterm};
+    const Frame bar = expectedBar("Bottom", output_);
+
+    // The window a tile brings forward from behind the other one, or 0.
+    const auto brings = [&](int tile) -> std::int64_t {
+        const auto [x, y] = tileCentre(tile, bar);
+        for (const SwayClient* behind : clients) {
+            const SwayClient* front = behind == &foot ? &xterm : &foot;
+            front->focus();
+            if (!eventually([&] { return focusedWindow() && focusedWindow()->processId == front->processId(); }, 2000))
+                continue;
+            click(x, y);
+            std::int64_t focused = 0;
+            if (eventually([&] {
+                    const auto now = focusedWindow();
+                    focused = now ? now->processId : 0;
+                    return focused == behind->processId();
+                },
+                           1500))
+                return focused;
+        }
+        return 0;
+    };
+    // The running list follows the store's 5-second tick.
+    std::set<std::int64_t> brought;
+    EXPECT_TRUE(eventually(
+        [&] {
+            brought = {brings(0), brings(1)};
+            return brought == std::set<std::int64_t>{foot.processId(), xterm.processId()};
+        },
+        20'000))
+        << "the first two tiles bring " << ::testing::PrintToString(brought) << "; foot is "
+        << foot.processId() << ", xterm " << xterm.processId();
+    picture("running-tiles");
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
+// The bar's popups open beside it, on the screen side: the main menu's popover from the menu
+// face, and a tile's context menu from the tile.
+struct PopupCase {
+    const char* name;
+    int tile;  // the face pressed: -1 the menu face, else a tile of the strip
+    const char* button;
+};
+
+void PrintTo(const PopupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WaylandPopupTest : public WaylandShellTest, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
+    OrvaneState state;
+    state.pinned = std::vector<std::string>{"/usr/share/applications/foot.desktop"};
+    ASSERT_NO_FATAL_FAILURE(startOrvane(state));
+    const Frame bar = expectedBar("Bottom", output_);
+    const auto [x, y] = GetParam().tile < 0 ? std::array<int, 2>{8 + 44 / 2, bar.y + bar.height / 2}
+                                            : tileCentre(GetParam().tile, bar);
+    const QImage before = picture(std::string("before-") + GetParam().name);
+    std::optional<Frame> popup;
+    EXPECT_TRUE(eventually([&] {
+        click(x, y, QString::fromLatin1(GetParam().button));
+        return eventually(
+            [&] {
+                return (popup = changedAboveTheBar(before, picture(GetParam().name))).has_value();
+            },
+            2000);
+    })) << "nothing opened above the bar";
+    ASSERT_TRUE(popup);
+    // Beside the bar: its lower edge a few points above the bar's top, and reaching across the
+    // pressed face.
+    EXPECT_LE(bar.y - (popup->y + popup->height), 16) << ::testing::PrintToString(*popup);
+    EXPECT_LE(popup->x, x) << ::testing::PrintToString(*popup);
+    EXPECT_GE(popup->x + popup->width, x) << ::testing::PrintToString(*popup);
+    EXPECT_LT(popup->height, bar.y / 2) << "a popup, not a window: " << ::testing::PrintToString(*popup);
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, WaylandPopupTest,
+                         ::testing::Values(PopupCase{"main-menu", -1, "button1"},
+                                           PopupCase{"tile-menu", 0, "button3"}),
+                         [](const auto& info) {
+                             return std::string(info.param.tile < 0 ? "MainMenu" : "TileMenu");
+                         });
+
+TEST_F(WaylandShellTest, PivloOpensThePlanner) {
+    ASSERT_NO_FATAL_FAILURE(startOrvane({}));
+    QProcess pivlo;
+    pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
+    pivlo.setStandardOutputFile(QProcess::nullDevice());
+    pivlo.start();
+    ASSERT_TRUE(pivlo.waitForFinished(10'000));
+    EXPECT_EQ(pivlo.exitCode(), 0) << pivlo.readAllStandardError().toStdString();
+    std::optional<SwayWindow> planner;
+    EXPECT_TRUE(eventually([&] {
+        for (const auto& window : windowsOf(orvane.processId())) {
+            if (window.name == "Pivlo")
+                planner = window;
+        }
+        return planner && planner->focused;
+    })) << ::testing::PrintToString(windowsOf(orvane.processId()));
+    picture("planner");
+    EXPECT_EQ(orvane.terminate(), 0);
+}
+
+}  // namespace
+}  // namespace orvane::testing
