@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <iostream>
+#include <memory>
 
 #include "desktop/backup_command.h"
 #include "desktop/controller.h"
@@ -21,8 +22,14 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_session_lock.h"
 #include "platform/posix/system_clock.h"
+#include "platform/wayland/wayland_globals.h"
 #include "ui/style/program_look.h"
 #include "ui/style/symbols.h"
+#if ORVANE_WAYLAND_SERVICES
+#include "platform/wayland/panel_session.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_desktop.h"
+#endif
 
 namespace orvane {
 
@@ -32,8 +39,34 @@ namespace {
 constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platform::versionOption,
                                                      listBackupsOption, restoreBackupOption};
 constexpr platform::CommandDescription orvaneCommand{
-    "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
+    "orvane", "A floating taskbar with reminders, coins and pets, on an X11 or Wayland desktop.",
     orvaneOptions};
+
+// Which session Orvane runs in: the compositor's own when it offers what the bar needs, else
+// X11 (XWayland under a Wayland compositor, which is then said on stderr). Asked before Qt
+// starts, over a short connection of its own that waits a bounded time.
+platform::SessionKind chooseSession(std::ostream& err) {
+#if ORVANE_WAYLAND_SERVICES
+    const auto probe = platform::WaylandConnection::open(platform::waylandAnswerLimit);
+    const platform::SessionChoice choice =
+        platform::chooseSession(probe->finding(), platform::layerShellPanelBuilt());
+    if (!choice.reason.empty())
+        err << orvaneCommand.program << ": " << choice.reason << '\n';
+    return choice.kind;
+#else
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        err << orvaneCommand.program
+            << ": this build has no Wayland services; Orvane runs through XWayland\n";
+    return platform::SessionKind::x11;
+#endif
+}
+
+// The services that differ between the two sessions.
+struct SessionServices {
+    platform::Input& input;
+    platform::Applications& applications;
+    platform::WindowControl& windows;
+};
 
 }  // namespace
 
@@ -48,11 +81,17 @@ int runOrvane(int argc, char** argv) {
         platform::PosixSessionLock lock(platform::sessionLockPath());
         return runBackupCommand(*command, files, clock, calendars, lock, std::cout, std::cerr);
     }
-    if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
-        return 1;
-
-    // Orvane places and moves X11 windows; under Wayland it runs through XWayland.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    const platform::SessionKind session = chooseSession(std::cerr);
+    if (session == platform::SessionKind::x11) {
+        if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
+            return 1;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "wayland");
+#if ORVANE_WAYLAND_SERVICES
+        platform::prepareLayerShellPanel(argc > 0 ? argv[0] : "orvane");
+#endif
+    }
     // Before anything reaches for the bus: a silent one would hold the start for good.
     const bool busAnswers = platform::sessionBusAnswers(platform::busAnswerLimit);
     if (!busAnswers)
@@ -70,6 +109,16 @@ int runOrvane(int argc, char** argv) {
     // bus: a second start shows the running one's settings when it can reach it, else says so.
     platform::DockGuardLink dockGuard;
     platform::LinuxDesktop desktop;
+#if ORVANE_WAYLAND_SERVICES
+    std::unique_ptr<platform::WaylandDesktop> wayland;
+    if (session == platform::SessionKind::wayland)
+        wayland = std::make_unique<platform::WaylandDesktop>(desktop, OrvaneStore::idleLimit);
+    const SessionServices chosen =
+        wayland ? SessionServices{wayland->input, wayland->applications, wayland->windows}
+                : SessionServices{desktop.input, desktop.applications, desktop.windows};
+#else
+    const SessionServices chosen{desktop.input, desktop.applications, desktop.windows};
+#endif
     if (dockGuard.anotherRun()) {
         if (desktop.broadcast.ownerRunning()) {
             desktop.broadcast.requestActivation();
@@ -92,11 +141,11 @@ int runOrvane(int argc, char** argv) {
 
     ShownNotifications notifications(desktop.notifications);
     StoreServices storeServices{desktop.files, desktop.clock, desktop.timers,
-                                notifications, desktop.input, desktop.applications};
+                                notifications, chosen.input,  chosen.applications};
     storeServices.soleWriter = dockGuard.locked();
     Controller controller(ShellServices{
-        storeServices, desktop.screens, desktop.broadcast, desktop.windows, desktop.processes,
-        desktop.settings, desktop.power, desktop.opening, desktop.urls, desktop.applications,
+        storeServices, desktop.screens, desktop.broadcast, chosen.windows, desktop.processes,
+        desktop.settings, desktop.power, desktop.opening, desktop.urls, chosen.applications,
         desktop.entries, desktop.icons, desktop.autostart, desktop.currentDesktop,
         static_cast<std::int64_t>(::getpid())});
 

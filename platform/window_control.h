@@ -32,6 +32,10 @@ class WindowControl {
     // Asks the desktop to grant the permission, where it has such a prompt; nothing is awaited.
     virtual void requestPermission() = 0;
 
+    // False where no permission can help: under a Wayland session no protocol lets one program
+    // move another's windows, so trusted() stays false and there is nothing to ask for.
+    virtual bool permissionPossible() const { return true; }
+
     // The focused window, when it belongs to the application of that processId (as RunningApp
     // keys it); nothing otherwise or on failure.
     virtual std::optional<WindowHandle> focusedWindow(std::int64_t processId) = 0;

@@ -3,18 +3,17 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/unix_socket.h"
 
 namespace orvane::platform {
 
@@ -41,7 +40,8 @@ std::string unescaped(std::string_view value) {
     for (std::size_t at = 0; at < value.size(); ++at) {
         if (value[at] == '%' && at + 2 < value.size() && hexValue(value[at + 1]) >= 0 &&
             hexValue(value[at + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(value[at + 1]) * 16 + hexValue(value[at + 2])));
+            out.push_back(
+                static_cast<char>(hexValue(value[at + 1]) * 16 + hexValue(value[at + 2])));
             at += 2;
         } else {
             out.push_back(value[at]);
@@ -73,57 +73,25 @@ std::vector<SocketAddress> unixSockets(std::string_view address) {
     return found;
 }
 
-std::int64_t monotonicMilliseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
-}
-
-// Waits for the events until the deadline; false when they did not come.
-bool await(int fd, short events, std::int64_t deadline) {
-    for (;;) {
-        const std::int64_t left = deadline - monotonicMilliseconds();
-        if (left <= 0)
-            return false;
-        pollfd wanted{fd, events, 0};
-        const int ready = ::poll(&wanted, 1, static_cast<int>(left));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
 enum class Heard { nobody, silent, answers };
 
 // Nothing when nobody listens there; else whether the listener answered in time.
 std::optional<bool> knock(const SocketAddress& address, std::int64_t deadline) {
-    sockaddr_un target{};
-    target.sun_family = AF_UNIX;
-    const std::size_t offset = address.abstract ? 1 : 0;
-    if (address.name.size() + offset >= sizeof target.sun_path)
-        return std::nullopt;
-    std::memcpy(target.sun_path + offset, address.name.data(), address.name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
-                                               address.name.size() + (address.abstract ? 0 : 1));
-
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return std::nullopt;
     // A Unix socket connects at once, or refuses with EAGAIN when its backlog is full.
+    const int fd = connectUnixSocket(address.name, address.abstract);
     Heard heard = Heard::nobody;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), length) == 0) {
+    if (fd >= 0) {
         // The handshake opens with one nul byte and an AUTH line; a daemon at work answers it
         // with the mechanisms it offers, or hangs up.
         static constexpr char hello[] = "\0AUTH\r\n";
         if (::send(fd, hello, sizeof hello - 1, MSG_NOSIGNAL) == sizeof hello - 1)
-            heard = await(fd, POLLIN, deadline) ? Heard::answers : Heard::silent;
+            heard = awaitEvents(fd, POLLIN, deadline) ? Heard::answers : Heard::silent;
         else if (errno == EAGAIN)
             heard = Heard::silent;
+        ::close(fd);
     } else if (errno == EAGAIN) {
         heard = Heard::silent;  // nobody takes the calls queued before
     }
-    ::close(fd);
     if (heard == Heard::nobody)
         return std::nullopt;
     return heard == Heard::answers;
