@@ -79,6 +79,3 @@ target_compile_definitions(platform_wayland PUBLIC ORVANE_WAYLAND_SERVICES=1
                            PRIVATE ORVANE_EXT_TOPLEVELS=${wayland_has_ext_toplevels})
 message(STATUS "Orvane's Wayland services are built (list-only toplevels: "
                "${wayland_has_ext_toplevels})")
-# Until the layer-shell panel lands: its session hooks, saying it is not built.
-target_sources(platform_wayland PRIVATE ${PROJECT_SOURCE_DIR}/platform/wayland/panel_session.cpp
-                                        ${PROJECT_SOURCE_DIR}/platform/wayland/panel_session.h)

@@ -2,10 +2,12 @@
 #include "desktop/floating_panel.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "platform/linux/x11_panel.h"
+#include "platform/wayland/panel_session.h"
 
 namespace orvane {
 
@@ -31,7 +33,10 @@ void FloatingPanel::setContent(QWidget* content) {
 
 bool FloatingPanel::event(QEvent* event) {
     if (event->type() == QEvent::WinIdChange && windowHandle()) {
-        platform::makeDockWindow(*windowHandle());
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            platform::markLayerShellPanel(*windowHandle());
+        else
+            platform::makeDockWindow(*windowHandle());
     }
     return QWidget::event(event);
 }

@@ -6,8 +6,9 @@
 namespace orvane {
 
 // The bar's window: frameless, translucent, never taking focus, and a dock window to the window
-// manager (on all desktops, above normal windows, skipped by taskbars). Qt forgets the dock type
-// whenever it re-creates the native window, so it is applied again each time.
+// manager (on all desktops, above normal windows, skipped by taskbars); on Wayland the panel of the
+// layer-shell plugin instead. Qt forgets the dock type (and the panel mark) whenever it re-creates
+// the native window, so it is applied again each time.
 class FloatingPanel final : public QWidget {
     Q_OBJECT
 

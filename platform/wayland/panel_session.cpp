@@ -1,13 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wayland/panel_session.h"
 
+#include <QCoreApplication>
+#include <QString>
+#include <QVariant>
+#include <QWindow>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "platform/linux/self_path.h"
+#include "platform/wayland/layer_shell/panel_window.h"
+
 namespace orvane::platform {
 
-// Until the layer-shell panel lands, no build has it.
-bool layerShellPanelBuilt() {
-    return false;
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* pluginFile = "wayland-shell-integration/liborvane-layer-shell.so";
+
+// The folder holding wayland-shell-integration/ for this executable: beside it in the build
+// tree, or where the install rules put it relative to bin/.
+fs::path pluginFolder(const fs::path& executable) {
+    const fs::path folder = executable.parent_path();
+    std::error_code ignored;
+    for (const fs::path candidate : {folder / ORVANE_PLUGINS_FROM_BUILD, folder / ORVANE_PLUGINS_FROM_BIN}) {
+        if (fs::is_regular_file(candidate / pluginFile, ignored))
+            return candidate.lexically_normal();
+    }
+    return {};
 }
 
-void prepareLayerShellPanel(const char* /*argv0*/) {}
+}  // namespace
+
+bool layerShellPanelBuilt() {
+    return ORVANE_LAYER_SHELL_PANEL != 0;
+}
+
+void prepareLayerShellPanel(const char* argv0) {
+    // The kernel's word on where the program is; the command's own first argument only when
+    // the kernel gives none, and only as an absolute path.
+    fs::path executable = runningExecutable();
+    if (executable.empty() && argv0 != nullptr && fs::path(argv0).is_absolute())
+        executable = argv0;
+    const fs::path folder = executable.empty() ? fs::path() : pluginFolder(executable);
+    if (folder.empty()) {
+        std::cerr << "Orvane: the Wayland panel plugin is not installed beside the program; the "
+                     "bar is an ordinary window.\n";
+        return;
+    }
+    QCoreApplication::addLibraryPath(QString::fromStdString(folder.string()));
+    // Qt's own xdg-shell follows should the compositor offer no layer shell.
+    qputenv("QT_WAYLAND_SHELL_INTEGRATION",
+            QByteArray(wayland::shellIntegrationKey) + ";xdg-shell");
+}
+
+void markLayerShellPanel(QWindow& window) {
+    window.setProperty(wayland::panelWindowProperty, true);
+}
 
 }  // namespace orvane::platform

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/wayland/layer_shell/panel_popup.h"
+
+#include <QtWaylandClient/private/qwaylanddisplay_p.h>
+#include <QtWaylandClient/private/qwaylandinputdevice_p.h>
+#include <QtWaylandClient/private/qwaylandwindow_p.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include "platform/wayland/layer_shell/panel_geometry.h"
+#include "platform/wayland/layer_shell/panel_surface.h"
+#include "platform/wayland/layer_shell/shell_integration.h"
+
+namespace orvane::platform::wayland {
+
+using QtWaylandClient::QWaylandWindow;
+
+namespace {
+
+// Moves Qt's idea of what is under the pointer from one window to another: the compositor sends
+// no enter or leave when a grab starts or ends.
+void movePointer(QWindow* from, QWindow* to) {
+    QWindowSystemInterface::handleLeaveEvent(from);
+    if (to != nullptr)
+        QWindowSystemInterface::handleEnterEvent(to, to->mapFromGlobal(QCursor::pos()),
+                                                 QCursor::pos());
+}
+
+}  // namespace
+
+PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWaylandWindow* parent)
+    : QWaylandShellSurface(window),
+      xdg_surface(shell.popupShell().get_xdg_surface(window->wlSurface())),
+      parent_(parent) {
+    auto* parentPanel = qobject_cast<PanelSurface*>(parent->shellSurface());
+    auto* parentPopup = qobject_cast<PanelPopup*>(parent->shellSurface());
+    panel_ = parentPanel != nullptr ? parentPanel : parentPopup->panel();
+
+    const PopupPlacement placement =
+        popupPlacement(parent->geometry(), window->windowContentGeometry().translated(
+                                               window->geometry().topLeft()));
+    QtWayland::xdg_positioner positioner(shell.popupShell().create_positioner());
+    positioner.set_size(placement.size.width(), placement.size.height());
+    positioner.set_anchor_rect(placement.anchorRect.x(), placement.anchorRect.y(),
+                               placement.anchorRect.width(), placement.anchorRect.height());
+    positioner.set_anchor(QtWayland::xdg_positioner::anchor_top_left);
+    positioner.set_gravity(QtWayland::xdg_positioner::gravity_bottom_right);
+    positioner.set_offset(placement.offset.x(), placement.offset.y());
+    // The program keeps its popups on the screen already; sliding only mends what it missed.
+    positioner.set_constraint_adjustment(QtWayland::xdg_positioner::constraint_adjustment_slide_x |
+                                         QtWayland::xdg_positioner::constraint_adjustment_slide_y);
+    popup_ = std::make_unique<Popup>(
+        *this, get_popup(parentPopup != nullptr ? parentPopup->xdgSurface() : nullptr,
+                         positioner.object()));
+    positioner.destroy();
+    if (parentPanel != nullptr)
+        parentPanel->get_popup(popup_->object());
+    parent->addChildPopup(window);
+
+    QtWaylandClient::QWaylandDisplay* display = window->display();
+    if (window->window()->type() == Qt::Popup && display->lastInputDevice() != nullptr) {
+        popup_->grab(display->lastInputDevice()->wl_seat(), display->lastInputSerial());
+        grabbing_ = true;
+        if (panel_)
+            panel_->holdKeyboard();
+        if (QGuiApplication::topLevelAt(QCursor::pos()) == parent->window())
+            movePointer(parent->window(), window->window());
+    }
+}
+
+PanelPopup::~PanelPopup() {
+    popup_.reset();
+    if (isInitialized())
+        destroy();
+    if (parent_)
+        parent_->removeChildPopup(window());
+    if (grabbing_) {
+        if (panel_)
+            panel_->releaseKeyboard();
+        movePointer(window() != nullptr ? window()->window() : nullptr,
+                    QGuiApplication::topLevelAt(QCursor::pos()));
+    }
+}
+
+PanelPopup::Popup::~Popup() {
+    if (isInitialized())
+        destroy();
+}
+
+void PanelPopup::Popup::xdg_popup_configure(int32_t x, int32_t y, int32_t, int32_t) {
+    owner_.configuredOffset_ = QPoint(x, y);
+    owner_.hasConfiguredOffset_ = true;
+}
+
+void PanelPopup::Popup::xdg_popup_popup_done() {
+    owner_.window()->window()->close();
+}
+
+bool PanelPopup::handleExpose(const QRegion& region) {
+    if (!configured_ && !region.isEmpty()) {
+        exposeRegion_ = region;
+        return true;
+    }
+    return false;
+}
+
+void PanelPopup::xdg_surface_configure(uint32_t serial) {
+    pendingSerial_ = serial;
+    if (!configured_) {
+        applyConfigure();
+        exposeRegion_ = QRegion(QRect(QPoint(), window()->geometry().size()));
+    } else {
+        window()->applyConfigureWhenPossible();
+    }
+    if (!exposeRegion_.isEmpty()) {
+        window()->handleExpose(exposeRegion_);
+        exposeRegion_ = QRegion();
+    }
+}
+
+void PanelPopup::applyConfigure() {
+    if (pendingSerial_ == appliedSerial_)
+        return;
+    // Where the compositor put the popup, should it have had to slide it onto the screen: Qt
+    // maps the pointer through the window's position.
+    if (hasConfiguredOffset_ && parent_) {
+        const QPoint at = parent_->geometry().topLeft() + configuredOffset_;
+        if (at != window()->geometry().topLeft())
+            repositionFromApplyConfigure(at);
+        hasConfiguredOffset_ = false;
+    }
+    appliedSerial_ = pendingSerial_;
+    configured_ = true;
+    ack_configure(appliedSerial_);
+}
+
+void PanelPopup::setWindowGeometry(const QRect& rect) {
+    set_window_geometry(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+}  // namespace orvane::platform::wayland

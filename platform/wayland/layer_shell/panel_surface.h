@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtWaylandClient/private/qwaylandshellsurface_p.h>
+
+#include <QRegion>
+
+#include "platform/wayland/layer_shell/panel_geometry.h"
+#include "qwayland-wlr-layer-shell-unstable-v1.h"
+
+struct wl_output;
+
+namespace orvane::platform::wayland {
+
+class ShellIntegration;
+
+// The panel's window as a layer surface on the top layer of its screen's output, covering the
+// window's geometry within that screen. It reserves no space (other windows go under it, as on
+// X11) and takes no keyboard focus, except while one of its popups is open.
+class PanelSurface final : public QtWaylandClient::QWaylandShellSurface,
+                           public QtWayland::zwlr_layer_surface_v1 {
+    Q_OBJECT
+
+  public:
+    PanelSurface(ShellIntegration& shell, QtWaylandClient::QWaylandWindow* window);
+    ~PanelSurface() override;
+
+    bool isExposed() const override { return configured_; }
+    bool handleExpose(const QRegion& region) override;
+    void applyConfigure() override;
+    void setWindowGeometry(const QRect& rect) override;
+    void setWindowPosition(const QPoint& position) override;
+
+    // While a popup that takes keys is open the panel asks for keyboard focus, which is where
+    // the compositor sends a grabbing popup's keys.
+    void holdKeyboard();
+    void releaseKeyboard();
+
+  protected:
+    void zwlr_layer_surface_v1_configure(uint32_t serial, uint32_t width, uint32_t height) override;
+    void zwlr_layer_surface_v1_closed() override;
+
+  private:
+    void place();
+    void setKeyboardInteractivity(bool wanted);
+
+    ShellIntegration& shell_;
+    ::wl_output* output_ = nullptr;
+    LayerPlacement placed_;
+    QSize pendingSize_;
+    uint32_t pendingSerial_ = 0;
+    uint32_t appliedSerial_ = 0;
+    bool configured_ = false;
+    bool applying_ = false;
+    bool closed_ = false;
+    int keyboardHolds_ = 0;
+    QRegion exposeRegion_;
+};
+
+}  // namespace orvane::platform::wayland
