@@ -18,6 +18,7 @@
 
 #include "tests/platform/x11_test_support.h"
 #include "tests/shell/shell_support.h"
+#include "tests/wayland/virtual_pointer.h"
 
 // What the Wayland tests ask sway, and the pictures they take of its output: the compositor is
 // asked over its own IPC (swaymsg) and photographed with grim, never through the code under test.
@@ -113,17 +114,12 @@ inline std::optional<SwayWindow> focusedWindow() {
     return std::nullopt;
 }
 
-// The seat's pointer, moved and pressed through sway itself: the headless backend has no input
-// devices, and sway hands these to whatever surface is under the cursor, layer surfaces too.
-inline bool pointAt(int x, int y) {
-    return sway({"seat", "-", "cursor", "set", QString::number(x), QString::number(y)});
-}
-
-inline bool click(int x, int y, const QString& button = QStringLiteral("button1")) {
-    const bool done = pointAt(x, y) && sway({"seat", "-", "cursor", "press", button}) &&
-                      sway({"seat", "-", "cursor", "release", button});
+// A click of the test's virtual pointer, given time to land.
+inline void click(VirtualPointer& pointer, int x, int y, std::uint32_t button) {
+    pointer.moveTo(x, y);
+    pointer.press(button);
+    pointer.release(button);
     QThread::msleep(250);
-    return done;
 }
 
 // A picture of the whole output, also kept under screens/ in the build folder for people to

@@ -5,6 +5,7 @@
 // tree and from pictures of the output.
 
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +13,9 @@
 #include <QProcess>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "desktop/placement.h"
 #include "tests/shell/orvane_process.h"
@@ -66,12 +69,19 @@ class WaylandShellTest : public ::testing::Test {
         const auto frame = outputFrame();
         ASSERT_TRUE(frame) << "sway reports not exactly one output";
         output_ = *frame;
-        // A clean desktop: no window of an earlier test left, the pointer in a corner.
+        pointer_ = std::make_unique<VirtualPointer>(output_.width, output_.height);
+        if (auto unavailable = pointer_->unavailable())
+            GTEST_SKIP() << *unavailable;
+        // A clean desktop: no window of an earlier test left, the pointer at the middle of the
+        // right edge, and sway done drawing what went away.
         ASSERT_TRUE(eventually([] { return swayWindows().empty(); }))
             << ::testing::PrintToString(swayWindows());
-        pointAt(output_.width - 1, output_.height / 2);
-        empty_ = picture("empty");
-        ASSERT_FALSE(empty_.isNull()) << "grim took no picture";
+        pointer_->moveTo(output_.width - 1, output_.height / 2);
+        QImage last;
+        ASSERT_TRUE(eventually([&] {
+            last = std::exchange(empty_, picture("empty"));
+            return !empty_.isNull() && empty_ == last;
+        })) << "grim took no steady picture";
     }
 
     // Starts orvane with its bar on that edge and waits until the bar shows: the picture of the
@@ -91,6 +101,7 @@ class WaylandShellTest : public ::testing::Test {
     }
 
     Frame output_;
+    std::unique_ptr<VirtualPointer> pointer_;
     QImage empty_;
     OrvaneProcess orvane;
 };
@@ -154,7 +165,7 @@ TEST_F(WaylandShellTest, NativeAndXWaylandClientsGetTilesThatActivateThem) {
             front->focus();
             if (!eventually([&] { return focusedWindow() && focusedWindow()->processId == front->processId(); }, 2000))
                 continue;
-            click(x, y);
+            click(*pointer_, x, y, BTN_LEFT);
             std::int64_t focused = 0;
             if (eventually([&] {
                     const auto now = focusedWindow();
@@ -185,7 +196,7 @@ TEST_F(WaylandShellTest, NativeAndXWaylandClientsGetTilesThatActivateThem) {
 struct PopupCase {
     const char* name;
     int tile;  // the face pressed: -1 the menu face, else a tile of the strip
-    const char* button;
+    std::uint32_t button;
 };
 
 void PrintTo(const PopupCase& c, std::ostream* out) {
@@ -204,7 +215,7 @@ TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
     const QImage before = picture(std::string("before-") + GetParam().name);
     std::optional<Frame> popup;
     EXPECT_TRUE(eventually([&] {
-        click(x, y, QString::fromLatin1(GetParam().button));
+        click(*pointer_, x, y, GetParam().button);
         return eventually(
             [&] {
                 return (popup = changedAboveTheBar(before, picture(GetParam().name))).has_value();
@@ -222,8 +233,8 @@ TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, WaylandPopupTest,
-                         ::testing::Values(PopupCase{"main-menu", -1, "button1"},
-                                           PopupCase{"tile-menu", 0, "button3"}),
+                         ::testing::Values(PopupCase{"main-menu", -1, BTN_LEFT},
+                                           PopupCase{"tile-menu", 0, BTN_RIGHT}),
                          [](const auto& info) {
                              return std::string(info.param.tile < 0 ? "MainMenu" : "TileMenu");
                          });
