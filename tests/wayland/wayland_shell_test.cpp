@@ -72,26 +72,30 @@ class WaylandShellTest : public ::testing::Test {
         pointer_ = std::make_unique<VirtualPointer>(output_.width, output_.height);
         if (auto unavailable = pointer_->unavailable())
             GTEST_SKIP() << *unavailable;
-        // A clean desktop: no window of an earlier test left, the pointer at the middle of the
-        // right edge, and sway done drawing what went away.
+        // A clean desktop: no window of an earlier test left.
         ASSERT_TRUE(eventually([] { return swayWindows().empty(); }))
             << ::testing::PrintToString(swayWindows());
-        pointer_->moveTo(output_.width - 1, output_.height / 2);
-        QImage last;
-        ASSERT_TRUE(eventually([&] {
-            last = std::exchange(empty_, picture("empty"));
-            return !empty_.isNull() && empty_ == last;
-        })) << "grim took no steady picture";
     }
 
-    // Starts orvane with its bar on that edge and waits until the bar shows: the picture of the
-    // output differs from the empty desktop.
-    void startOrvane(OrvaneState state) {
+    // Starts orvane with its bar on the state's edge and waits until the bar shows: the picture
+    // of the output differs from the empty desktop in exactly the bar's rectangle. sway draws
+    // the pointer into its pictures, so the pointer rests in the middle of that rectangle.
+    void startOrvane(const OrvaneState& state, const std::string& pictureName = "bar") {
+        const Frame bar = expectedBar(state.edge, output_);
+        pointer_->moveTo(bar.x + bar.width / 2, bar.y + bar.height / 2);
+        // Steady: sway may still be drawing what went away.
+        QImage empty, last;
+        ASSERT_TRUE(eventually([&] {
+            last = std::exchange(empty, picture("empty"));
+            return !empty.isNull() && empty == last;
+        })) << "grim took no steady picture";
+
         orvane.writeState(state);
         ASSERT_TRUE(orvane.start());
-        const Frame bar = expectedBar(state.edge, output_);
-        ASSERT_TRUE(eventually([&] { return changedArea(empty_, picture("bar")) == bar; }))
-            << "no bar at " << bar << "; " << orvane.log();
+        std::optional<Frame> drawn;
+        ASSERT_TRUE(eventually([&] { return (drawn = changedArea(empty, picture(pictureName))) == bar; }))
+            << "the bar is drawn at " << (drawn ? ::testing::PrintToString(*drawn) : "no place")
+            << ", not at " << bar << "; " << orvane.log();
     }
 
     // The part of a picture on the screen side of a bottom bar that changed since the other.
@@ -102,7 +106,6 @@ class WaylandShellTest : public ::testing::Test {
 
     Frame output_;
     std::unique_ptr<VirtualPointer> pointer_;
-    QImage empty_;
     OrvaneProcess orvane;
 };
 
@@ -122,17 +125,7 @@ class WaylandBarEdgeTest : public WaylandShellTest,
 TEST_P(WaylandBarEdgeTest, TheBarIsAPanelAlongItsEdgeAndNoTiledWindow) {
     OrvaneState state;
     state.edge = GetParam().edge;
-    orvane.writeState(state);
-    ASSERT_TRUE(orvane.start());
-    const Frame expected = expectedBar(GetParam().edge, output_);
-
-    std::optional<Frame> drawn;
-    EXPECT_TRUE(eventually([&] {
-        drawn = changedArea(empty_, picture(std::string("bar-") + GetParam().edge));
-        return drawn == expected;
-    })) << "the bar is drawn at "
-        << (drawn ? ::testing::PrintToString(*drawn) : "no place") << ", not at " << expected
-        << "; " << orvane.log();
+    EXPECT_NO_FATAL_FAILURE(startOrvane(state, std::string("bar-") + GetParam().edge));
     EXPECT_EQ(windowsOf(orvane.processId()).size(), 0u)
         << ::testing::PrintToString(windowsOf(orvane.processId()));
     EXPECT_EQ(orvane.terminate(), 0);
