@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <algorithm>
 #include <array>
@@ -50,9 +51,12 @@ Frame expectedBar(const std::string& edge, const Frame& output) {
     return toFrame(barFrame(edge, {frame, frame}));
 }
 
-// The centre of a tile of the strip on a bottom bar, the first one being 0: the bar's padding,
+// The centre of a tile of the strip on a bar along the bottom or top, the first one being 0: the bar's padding,
 // the menu and search faces, the separator and the strip's own padding come before it, and the
 // tiles are 37 points wide with 8 between them.
+// The edge of the tests that are not about the edge: the default one.
+const std::string barEdge = OrvaneState{}.edge;
+
 std::array<int, 2> tileCentre(int tile, const Frame& bar) {
     return {8 + 44 + 8 + 44 + 8 + 1 + 8 + 2 + tile * (37 + 8) + 37 / 2, bar.y + bar.height / 2};
 }
@@ -98,10 +102,14 @@ class WaylandShellTest : public ::testing::Test {
             << ", not at " << bar << "; " << orvane.log();
     }
 
-    // The part of a picture on the screen side of a bottom bar that changed since the other.
-    std::optional<Frame> changedAboveTheBar(const QImage& before, const QImage& after) const {
-        const int top = expectedBar("Bottom", output_).y;
-        return changedArea(before.copy(0, 0, output_.width, top), after.copy(0, 0, output_.width, top));
+    // What changed between two pictures outside the bar's rectangle.
+    static std::optional<Frame> changedBesideTheBar(QImage before, QImage after, const Frame& bar) {
+        const QRect inside(bar.x, bar.y, bar.width, bar.height);
+        for (QImage* image : {&before, &after}) {
+            QPainter painter(image);
+            painter.fillRect(inside, Qt::black);
+        }
+        return changedArea(before, after);
     }
 
     Frame output_;
@@ -142,13 +150,14 @@ INSTANTIATE_TEST_SUITE_P(Edges, WaylandBarEdgeTest,
 TEST_F(WaylandShellTest, NativeAndXWaylandClientsGetTilesThatActivateThem) {
     OrvaneState state;
     state.pinned = std::vector<std::string>{};
+    state.edge = barEdge;
     ASSERT_NO_FATAL_FAILURE(startOrvane(state));
     SwayClient foot(QStringLiteral("foot"), {"sleep", "600"});
     SwayClient xterm(QStringLiteral("xterm"), {"-e", "sleep", "600"});
     ASSERT_TRUE(foot.window()) << "foot shows no window";
     ASSERT_TRUE(xterm.window()) << "xterm shows no window";
     const std::array<const SwayClient*, 2> clients{&foot, &xterm};
-    const Frame bar = expectedBar("Bottom", output_);
+    const Frame bar = expectedBar(barEdge, output_);
 
     // The window a tile brings forward from behind the other one, or 0.
     const auto brings = [&](int tile) -> std::int64_t {
@@ -201,8 +210,9 @@ class WaylandPopupTest : public WaylandShellTest, public ::testing::WithParamInt
 TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
     OrvaneState state;
     state.pinned = std::vector<std::string>{"/usr/share/applications/foot.desktop"};
+    state.edge = barEdge;
     ASSERT_NO_FATAL_FAILURE(startOrvane(state));
-    const Frame bar = expectedBar("Bottom", output_);
+    const Frame bar = expectedBar(barEdge, output_);
     const auto [x, y] = GetParam().tile < 0 ? std::array<int, 2>{8 + 44 / 2, bar.y + bar.height / 2}
                                             : tileCentre(GetParam().tile, bar);
     const QImage before = picture(std::string("before-") + GetParam().name);
@@ -211,17 +221,21 @@ TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
         click(*pointer_, x, y, GetParam().button);
         return eventually(
             [&] {
-                return (popup = changedAboveTheBar(before, picture(GetParam().name))).has_value();
+                return (popup = changedBesideTheBar(before, picture(GetParam().name), bar))
+                    .has_value();
             },
             2000);
     })) << "nothing opened above the bar";
     ASSERT_TRUE(popup);
-    // Beside the bar: its lower edge a few points above the bar's top, and reaching across the
-    // pressed face.
-    EXPECT_LE(bar.y - (popup->y + popup->height), 16) << ::testing::PrintToString(*popup);
+    // Beside the bar: a few points off its screen side, reaching across the pressed face, and
+    // small.
+    const int gap = std::max(bar.y - (popup->y + popup->height), popup->y - (bar.y + bar.height));
+    EXPECT_GE(gap, 0) << ::testing::PrintToString(*popup);
+    EXPECT_LE(gap, 16) << ::testing::PrintToString(*popup);
     EXPECT_LE(popup->x, x) << ::testing::PrintToString(*popup);
     EXPECT_GE(popup->x + popup->width, x) << ::testing::PrintToString(*popup);
-    EXPECT_LT(popup->height, bar.y / 2) << "a popup, not a window: " << ::testing::PrintToString(*popup);
+    EXPECT_LT(popup->height, output_.height / 2)
+        << "a popup, not a window: " << ::testing::PrintToString(*popup);
     EXPECT_EQ(orvane.terminate(), 0);
 }
 
@@ -233,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Popups, WaylandPopupTest,
                          });
 
 TEST_F(WaylandShellTest, PivloOpensThePlanner) {
-    ASSERT_NO_FATAL_FAILURE(startOrvane({}));
+    OrvaneState state;
+    state.edge = barEdge;
+    ASSERT_NO_FATAL_FAILURE(startOrvane(state));
     QProcess pivlo;
     pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
     pivlo.setStandardOutputFile(QProcess::nullDevice());
