@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -69,8 +70,8 @@ struct SwayWindow {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const SwayWindow& w) {
-    return out << w.shell << " \"" << w.name << "\" of " << w.processId << (w.floating ? " floating " : " tiled ")
-               << w.frame;
+    return out << w.shell << " \"" << w.name << "\" of " << w.processId
+               << (w.floating ? " floating " : " tiled ") << w.frame;
 }
 
 inline void collectWindows(const QJsonObject& node, bool floating, std::vector<SwayWindow>& into) {
@@ -112,6 +113,24 @@ inline std::optional<SwayWindow> focusedWindow() {
             return std::move(window);
     }
     return std::nullopt;
+}
+
+// Whether a picture shows the bare desktop: one colour all over but for the pointer, which sway
+// draws into its pictures. sway commits what goes away in transactions, so a window that has left
+// the tree may still be drawn for a while.
+inline bool bareDesktop(const QImage& image, int pointerX, int pointerY) {
+    if (image.isNull())
+        return false;
+    const QRect pointer(pointerX - 4, pointerY - 4, 40, 40);
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != background && !pointer.contains(x, y))
+                return false;
+        }
+    }
+    return true;
 }
 
 // A click of the test's virtual pointer, given time to land.

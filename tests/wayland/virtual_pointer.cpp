@@ -80,10 +80,9 @@ std::uint32_t VirtualPointer::now() const {
 void VirtualPointer::moveTo(int x, int y) {
     if (pointer_ == nullptr)
         return;
-    zwlr_virtual_pointer_v1_motion_absolute(pointer_, now(), static_cast<std::uint32_t>(x),
-                                            static_cast<std::uint32_t>(y),
-                                            static_cast<std::uint32_t>(width_),
-                                            static_cast<std::uint32_t>(height_));
+    zwlr_virtual_pointer_v1_motion_absolute(
+        pointer_, now(), static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+        static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_));
     zwlr_virtual_pointer_v1_frame(pointer_);
     wl_display_roundtrip(display_);
 }

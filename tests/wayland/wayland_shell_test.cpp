@@ -16,7 +16,6 @@
 #include <array>
 #include <memory>
 #include <set>
-#include <utility>
 
 #include "desktop/placement.h"
 #include "tests/shell/orvane_process.h"
@@ -51,10 +50,10 @@ Frame expectedBar(const std::string& edge, const Frame& output) {
     return toFrame(barFrame(edge, {frame, frame}));
 }
 
-// The centre of a tile of the strip on a bar along the bottom or top, the first one being 0: the bar's padding,
-// the menu and search faces, the separator and the strip's own padding come before it, and the
-// tiles are 37 points wide with 8 between them.
-// The edge of the tests that are not about the edge: the default one.
+// The centre of a tile of the strip on a bar along the bottom or top, the first one being 0: the
+// bar's padding, the menu and search faces, the separator and the strip's own padding come before
+// it, and the tiles are 37 points wide with 8 between them. The edge of the tests that are not
+// about the edge: the default one.
 const std::string barEdge = OrvaneState{}.edge;
 
 std::array<int, 2> tileCentre(int tile, const Frame& bar) {
@@ -86,20 +85,20 @@ class WaylandShellTest : public ::testing::Test {
     // the pointer into its pictures, so the pointer rests in the middle of that rectangle.
     void startOrvane(const OrvaneState& state, const std::string& pictureName = "bar") {
         const Frame bar = expectedBar(state.edge, output_);
-        pointer_->moveTo(bar.x + bar.width / 2, bar.y + bar.height / 2);
-        // Steady: sway may still be drawing what went away.
-        QImage empty, last;
-        ASSERT_TRUE(eventually([&] {
-            last = std::exchange(empty, picture("empty"));
-            return !empty.isNull() && empty == last;
-        })) << "grim took no steady picture";
+        const int restX = bar.x + bar.width / 2, restY = bar.y + bar.height / 2;
+        pointer_->moveTo(restX, restY);
+        QImage empty;
+        ASSERT_TRUE(eventually([&] { return bareDesktop(empty = picture("empty"), restX, restY); }))
+            << "the desktop is not bare before orvane starts";
 
         orvane.writeState(state);
         ASSERT_TRUE(orvane.start());
         std::optional<Frame> drawn;
-        ASSERT_TRUE(eventually([&] { return (drawn = changedArea(empty, picture(pictureName))) == bar; }))
-            << "the bar is drawn at " << (drawn ? ::testing::PrintToString(*drawn) : "no place")
-            << ", not at " << bar << "; " << orvane.log();
+        ASSERT_TRUE(eventually([&] {
+            return (drawn = changedArea(empty, picture(pictureName))) == bar;
+        })) << "the bar is drawn at "
+            << (drawn ? ::testing::PrintToString(*drawn) : "no place") << ", not at " << bar << "; "
+            << orvane.log();
     }
 
     // What changed between two pictures outside the bar's rectangle.
@@ -165,16 +164,21 @@ TEST_F(WaylandShellTest, NativeAndXWaylandClientsGetTilesThatActivateThem) {
         for (const SwayClient* behind : clients) {
             const SwayClient* front = behind == &foot ? &xterm : &foot;
             front->focus();
-            if (!eventually([&] { return focusedWindow() && focusedWindow()->processId == front->processId(); }, 2000))
+            if (!eventually(
+                    [&] {
+                        return focusedWindow() && focusedWindow()->processId == front->processId();
+                    },
+                    2000))
                 continue;
             click(*pointer_, x, y, BTN_LEFT);
             std::int64_t focused = 0;
-            if (eventually([&] {
-                    const auto now = focusedWindow();
-                    focused = now ? now->processId : 0;
-                    return focused == behind->processId();
-                },
-                           1500))
+            if (eventually(
+                    [&] {
+                        const auto now = focusedWindow();
+                        focused = now ? now->processId : 0;
+                        return focused == behind->processId();
+                    },
+                    1500))
                 return focused;
         }
         return 0;
@@ -205,7 +209,8 @@ void PrintTo(const PopupCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WaylandPopupTest : public WaylandShellTest, public ::testing::WithParamInterface<PopupCase> {};
+class WaylandPopupTest : public WaylandShellTest,
+                         public ::testing::WithParamInterface<PopupCase> {};
 
 TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
     OrvaneState state;
@@ -250,6 +255,8 @@ TEST_F(WaylandShellTest, PivloOpensThePlanner) {
     OrvaneState state;
     state.edge = barEdge;
     ASSERT_NO_FATAL_FAILURE(startOrvane(state));
+    const Frame bar = expectedBar(barEdge, output_);
+    const QImage before = picture("before-planner");
     QProcess pivlo;
     pivlo.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/pivlo"));
     pivlo.setStandardOutputFile(QProcess::nullDevice());
@@ -257,14 +264,24 @@ TEST_F(WaylandShellTest, PivloOpensThePlanner) {
     ASSERT_TRUE(pivlo.waitForFinished(10'000));
     EXPECT_EQ(pivlo.exitCode(), 0) << pivlo.readAllStandardError().toStdString();
     std::optional<SwayWindow> planner;
-    EXPECT_TRUE(eventually([&] {
+    ASSERT_TRUE(eventually([&] {
         for (const auto& window : windowsOf(orvane.processId())) {
             if (window.name == "Pivlo")
                 planner = window;
         }
         return planner && planner->focused;
     })) << ::testing::PrintToString(windowsOf(orvane.processId()));
-    picture("planner");
+    // And it is drawn: the picture changes over most of the window's place.
+    std::optional<Frame> drawn;
+    EXPECT_TRUE(eventually([&] {
+        drawn = changedBesideTheBar(before, picture("planner"), bar);
+        const Frame& f = planner->frame;
+        return drawn && drawn->x <= f.x + f.width / 4 &&
+               drawn->x + drawn->width >= f.x + f.width * 3 / 4 && drawn->y <= f.y + f.height / 4 &&
+               drawn->y + drawn->height >= f.y + f.height * 3 / 4;
+    })) << "the planner at "
+        << planner->frame << " is drawn at "
+        << (drawn ? ::testing::PrintToString(*drawn) : "no place");
     EXPECT_EQ(orvane.terminate(), 0);
 }
 
