@@ -200,7 +200,8 @@ void Controller::openSettings() {
                        store_, SettingsServices{services_.opening, services_.urls, services_.icons,
                                                 [this] { return keeper_.trusted(); },
                                                 [this] { keeper_.requestPermission(); },
-                                                &services_.autostart}),
+                                                &services_.autostart,
+                                                services_.windows.permissionPossible()}),
                    {800, 590});
     front(*mainWindow_);
 }

@@ -41,6 +41,9 @@ bool WindowKeeper::excluded(std::string_view desktopId) {
 void WindowKeeper::start(Provider provider) {
     timer_.reset();
     provider_ = std::move(provider);
+    // Where no permission can ever let it move a window (a Wayland session), nothing is ticked.
+    if (!services_.windows.permissionPossible())
+        return;
     // The timer is ours: destroying the keeper destroys it, so the tick never outlives us.
     timer_ = services_.timers.repeat(interval, [this] { tick(); });
 }

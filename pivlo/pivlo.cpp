@@ -15,6 +15,9 @@
 #include "ui/alert/not_running_alert.h"
 #include "ui/style/program_look.h"
 #include "ui/style/symbols.h"
+#if ORVANE_WAYLAND_SERVICES
+#include "platform/wayland/wayland_connection.h"
+#endif
 
 namespace orvane {
 
@@ -31,11 +34,22 @@ int runPivlo(int argc, char** argv) {
     const platform::CommandLine line = platform::parseCommandLine(pivloOptions, argc, argv);
     if (const auto status = platform::answerCommandLine(pivloCommand, line, std::cout, std::cerr))
         return *status;
-    if (!platform::x11DisplayAnswers(pivloCommand.program, std::cerr))
-        return 1;
-
-    // Orvane is an X11 program; under Wayland the alert goes through XWayland like Orvane does.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+        // Under a Wayland compositor that answers, the alert is a window of its own; XWayland is
+        // not needed. Otherwise an X server, as for Orvane.
+#if ORVANE_WAYLAND_SERVICES
+    const bool wayland =
+        platform::WaylandConnection::open(platform::waylandAnswerLimit)->finding().outcome ==
+        platform::WaylandFinding::Outcome::answered;
+#else
+    const bool wayland = false;
+#endif
+    if (wayland) {
+        qputenv("QT_QPA_PLATFORM", "wayland");
+    } else {
+        if (!platform::x11DisplayAnswers(pivloCommand.program, std::cerr))
+            return 1;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     const bool busAnswers = platform::sessionBusAnswers(platform::busAnswerLimit);
     if (!busAnswers)
         platform::forgetSessionBus();

@@ -54,6 +54,11 @@ void prepareLayerShellPanel(const char* argv0) {
     // Qt's own xdg-shell follows should the compositor offer no layer shell.
     qputenv("QT_WAYLAND_SHELL_INTEGRATION",
             QByteArray(wayland::shellIntegrationKey) + ";xdg-shell");
+    // Qt keeps toplevels at their screen's corner, as Wayland gives clients no positions. The
+    // panel's position is real (the compositor puts it where it asks) and its popups are placed
+    // from it, so windows keep the positions the program gives them. Qt reads this when it
+    // connects, before any window exists.
+    qputenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS", "1");
 }
 
 void markLayerShellPanel(QWindow& window) {

@@ -63,23 +63,35 @@ const zwlr_foreign_toplevel_manager_v1_listener wlrManagerListener{
 };
 
 #if ORVANE_EXT_TOPLEVELS
-const ext_foreign_toplevel_handle_v1_listener extHandleListener{
-    .closed = [](void* data,
-                 ext_foreign_toplevel_handle_v1* handle) { self(data).forgetExt(handle); },
-    .done = [](void* data,
-               ext_foreign_toplevel_handle_v1* handle) { self(data).list().done(idOf(handle)); },
-    .title = [](void* data, ext_foreign_toplevel_handle_v1* handle,
-                const char* title) { self(data).list().title(idOf(handle), text(title)); },
-    .app_id = [](void* data, ext_foreign_toplevel_handle_v1* handle,
-                 const char* appId) { self(data).list().appId(idOf(handle), text(appId)); },
-    .identifier = [](void*, ext_foreign_toplevel_handle_v1*, const char*) {},
-};
+// Filled field by field: the protocol's event order is not ours to rely on.
+ext_foreign_toplevel_handle_v1_listener extHandleEvents() {
+    ext_foreign_toplevel_handle_v1_listener listener{};
+    listener.closed = [](void* data, ext_foreign_toplevel_handle_v1* handle) {
+        self(data).forgetExt(handle);
+    };
+    listener.done = [](void* data, ext_foreign_toplevel_handle_v1* handle) {
+        self(data).list().done(idOf(handle));
+    };
+    listener.title = [](void* data, ext_foreign_toplevel_handle_v1* handle, const char* title) {
+        self(data).list().title(idOf(handle), text(title));
+    };
+    listener.app_id = [](void* data, ext_foreign_toplevel_handle_v1* handle, const char* appId) {
+        self(data).list().appId(idOf(handle), text(appId));
+    };
+    listener.identifier = [](void*, ext_foreign_toplevel_handle_v1*, const char*) {};
+    return listener;
+}
 
-const ext_foreign_toplevel_list_v1_listener extListListener{
-    .toplevel = [](void* data, ext_foreign_toplevel_list_v1*,
-                   ext_foreign_toplevel_handle_v1* handle) { self(data).addExt(handle); },
-    .finished = [](void* data, ext_foreign_toplevel_list_v1*) { self(data).extFinished(); },
-};
+ext_foreign_toplevel_list_v1_listener extListEvents() {
+    ext_foreign_toplevel_list_v1_listener listener{};
+    listener.toplevel = [](void* data, ext_foreign_toplevel_list_v1*,
+                           ext_foreign_toplevel_handle_v1* handle) { self(data).addExt(handle); };
+    listener.finished = [](void* data, ext_foreign_toplevel_list_v1*) { self(data).extFinished(); };
+    return listener;
+}
+
+const ext_foreign_toplevel_handle_v1_listener extHandleListener = extHandleEvents();
+const ext_foreign_toplevel_list_v1_listener extListListener = extListEvents();
 #endif
 
 }  // namespace

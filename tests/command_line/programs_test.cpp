@@ -3,10 +3,14 @@
 // own. Nothing here may start Qt, so none of these needs the test desktop.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -133,6 +137,76 @@ INSTANTIATE_TEST_SUITE_P(
         // Without Orvane's process descriptor it has nothing to watch and leaves quietly.
         ProgramCase{
             "guard_not_started_by_orvane", "orvane-dock-guard", {}, Display::unset, 2, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Wayland compositor that is not there, or that accepts calls and never answers (stopped),
+// must not hold the start: Orvane says why it takes XWayland, then needs its X display.
+enum class Compositor { absent, silent };
+
+struct WaylandCase {
+    const char* name;
+    const char* program;
+    Compositor compositor;
+};
+
+void PrintTo(const WaylandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramWaylandTest : public ::testing::TestWithParam<WaylandCase> {};
+
+TEST_P(ProgramWaylandTest, TakesXWaylandWithoutWaitingOnTheCompositor) {
+    const WaylandCase& c = GetParam();
+    testing::TempFolder home;
+    const std::string socketPath = (home / "wayland-silent").string();
+    int listener = -1;
+    if (c.compositor == Compositor::silent) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listener, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+        std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 8), 0);  // never accepted, never answered
+    }
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.path().string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+    environment.remove("DISPLAY");
+    environment.insert("WAYLAND_DISPLAY", QString::fromStdString(socketPath));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ORVANE_BINARY_DIR "/") + c.program, QStringList());
+    ASSERT_TRUE(process.waitForStarted());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30'000)) << "it waited on the compositor";
+    if (listener >= 0)
+        ::close(listener);
+
+    std::string why;
+    if (std::string(c.program) == "orvane") {
+#if ORVANE_WAYLAND_SERVICES
+        why = c.compositor == Compositor::silent
+                  ? "orvane: the Wayland compositor at " + socketPath + " does not answer"
+                  : "orvane: no Wayland compositor listens at " + socketPath;
+        why += "; Orvane runs through XWayland\n";
+#else
+        why = "orvane: this build has no Wayland services; Orvane runs through XWayland\n";
+#endif
+    }
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(), why + c.program + noDisplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramWaylandTest,
+    ::testing::Values(WaylandCase{"orvane_absent_compositor", "orvane", Compositor::absent},
+                      WaylandCase{"orvane_silent_compositor", "orvane", Compositor::silent},
+                      WaylandCase{"pivlo_absent_compositor", "pivlo", Compositor::absent},
+                      WaylandCase{"pivlo_silent_compositor", "pivlo", Compositor::silent}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The restore a user whose desktop will not start Orvane makes from a terminal.

@@ -26,6 +26,7 @@ class ScriptedWindows final : public platform::WindowControl {
   public:
     bool trusted() const override { return isTrusted; }
     void requestPermission() override { ++permissionRequests; }
+    bool permissionPossible() const override { return possible; }
     std::optional<WindowHandle> focusedWindow(std::int64_t processId) override {
         log.push_back("focusedWindow");
         askedFor = processId;
@@ -53,6 +54,7 @@ class ScriptedWindows final : public platform::WindowControl {
     }
 
     bool isTrusted = true;
+    bool possible = true;
     std::optional<WindowHandle> focused = 7;
     std::optional<WindowKind> windowKind = WindowKind::standard;
     std::optional<bool> isMinimised = false;
@@ -271,6 +273,15 @@ TEST_F(KeeperTest, TicksEveryFortyFiveHundredthsWhileStarted) {
     keeper.start([] { return BarArea{screen, bottomBar, true}; });
     EXPECT_EQ(timers.runningCount(), 1u);  // replaced, not doubled
     keeper.stop();
+    EXPECT_EQ(timers.runningCount(), 0u);
+    EXPECT_FALSE(keeper.running());
+}
+
+// Under Wayland the keeper has no road at all: it does not wake the program twice a second.
+TEST_F(KeeperTest, DoesNotTickWhereNoPermissionCanHelp) {
+    windows.isTrusted = false;
+    windows.possible = false;
+    keeper.start([] { return BarArea{screen, bottomBar, true}; });
     EXPECT_EQ(timers.runningCount(), 0u);
     EXPECT_FALSE(keeper.running());
 }

@@ -69,6 +69,7 @@ TEST_P(TrustTest, NewStateShowsTheDefaultsAndTheGuardForTheSessionsTrust) {
     EXPECT_EQ(shown(appearance.guardEnabledLine()), session);
     EXPECT_EQ(shown(appearance.enableButton()), !session);
     EXPECT_EQ(shown(appearance.permissionNote()), !session);
+    EXPECT_FALSE(shown(appearance.guardUnavailableLine()));
     EXPECT_EQ(appearance.guardEnabledLine()->accessibleName(),
               QStringLiteral("Window boundary enabled"));
     EXPECT_EQ(appearance.enableButton()->text(), QStringLiteral("Enable Accessibility…"));
@@ -197,6 +198,27 @@ TEST_P(TrustTest, GuardOffHidesTheStatusLineEntirely) {
     click(appearance.guardToggle());
     EXPECT_EQ(shown(appearance.guardEnabledLine()), session);
     EXPECT_EQ(shown(appearance.enableButton()), !session);
+}
+
+// Under Wayland no permission can let the keeper work: the card says why and asks for nothing.
+TEST_F(AppearanceTest, AWaylandSessionSaysWhyTheGuardCannotWorkAndOffersNoRequest) {
+    trusted = false;
+    permissionPossible = false;
+    start();
+    AppearanceCard& appearance = openAppearance();
+    EXPECT_TRUE(shown(appearance.guardUnavailableLine()));
+    EXPECT_EQ(appearance.guardUnavailableLine()->accessibleName(),
+              QStringLiteral("Window boundary unavailable: Wayland lets no app move other apps' "
+                             "windows"));
+    EXPECT_FALSE(shown(appearance.guardEnabledLine()));
+    EXPECT_FALSE(shown(appearance.enableButton()));
+    EXPECT_FALSE(shown(appearance.permissionNote()));
+
+    click(appearance.guardToggle());
+    EXPECT_FALSE(shown(appearance.guardUnavailableLine()));
+    click(appearance.guardToggle());
+    EXPECT_TRUE(shown(appearance.guardUnavailableLine()));
+    EXPECT_EQ(permissionRequests, 0);
 }
 
 TEST_F(AppearanceTest, EnableAccessibilityAsksForThePermissionAndShowsTheAnswer) {

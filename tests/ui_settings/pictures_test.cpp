@@ -94,6 +94,14 @@ TEST_F(PicturesTest, EveryTabInTheDefaultColours) {
     }
 }
 
+TEST_F(PicturesTest, TheAppearanceTabUnderWayland) {
+    start(richState());
+    trusted = false;
+    permissionPossible = false;
+    open(QStringLiteral("Appearance"));
+    picture(QStringLiteral("settings-appearance-wayland"));
+}
+
 TEST_F(PicturesTest, EveryTabInCustomLightColours) {
     start(richState());
     customColours();

@@ -32,8 +32,13 @@ class SettingsTest : public StoreTest {
     }
 
     SettingsServices services() {
-        return SettingsServices{opening, urls, icons, [this] { return trusted; },
-                                [this] { ++permissionRequests; }};
+        return SettingsServices{opening,
+                                urls,
+                                icons,
+                                [this] { return trusted; },
+                                [this] { ++permissionRequests; },
+                                nullptr,
+                                permissionPossible};
     }
 
     // The screen in a window of the settings window's size, shown, on the given tab.
@@ -63,6 +68,7 @@ class SettingsTest : public StoreTest {
     platform::QtUrlParser urls;
     platform::Icons icons;
     bool trusted = true;
+    bool permissionPossible = true;  // false: a Wayland session
     int permissionRequests = 0;
 
   private:

@@ -55,11 +55,13 @@ QHBoxLayout* sliderRow(QLabel* label, Slider* slider, QLabel* value, int labelWi
     return row;
 }
 
-// A line in a colour of its own that follows the scheme: green for the enabled guard.
+// A line in a colour of its own that follows the scheme: green for the enabled guard, orange
+// where the session rules it out.
 class StatusLine : public QWidget {
   public:
-    StatusLine(const char* symbol, const QString& text, QWidget* parent)
+    StatusLine(const char* symbol, style::NamedColor color, const QString& text, QWidget* parent)
         : QWidget(parent),
+          color_(color),
           symbol_(new SymbolLabel(symbol, statusSymbolPoints, this)),
           text_(new QLabel(text, this)) {
         auto* row = new QHBoxLayout(this);
@@ -85,16 +87,16 @@ class StatusLine : public QWidget {
 
   private:
     void recolour() {
-        const QColor green =
-            style::namedColor(style::NamedColor::green, settings::lightScheme(palette()));
-        if (symbol_->color() == green)
+        const QColor shown = style::namedColor(color_, settings::lightScheme(palette()));
+        if (symbol_->color() == shown)
             return;
-        symbol_->setColor(green);
+        symbol_->setColor(shown);
         QPalette own = text_->palette();
-        own.setColor(QPalette::WindowText, green);
+        own.setColor(QPalette::WindowText, shown);
         text_->setPalette(own);
     }
 
+    style::NamedColor color_;
     SymbolLabel* symbol_;
     QLabel* text_;
 };
@@ -173,8 +175,12 @@ AppearanceCard::AppearanceCard(OrvaneStore& store, SettingsServices services, QW
     });
     column->addWidget(guard_);
 
-    enabledLine_ = new StatusLine("checkmark.circle.fill", QString::fromLatin1(guardEnabled), card);
+    enabledLine_ = new StatusLine("checkmark.circle.fill", style::NamedColor::green,
+                                  QString::fromLatin1(guardEnabled), card);
     column->addWidget(enabledLine_);
+    unavailableLine_ = new StatusLine("exclamationmark.triangle.fill", style::NamedColor::orange,
+                                      QString::fromLatin1(guardUnavailable), card);
+    column->addWidget(unavailableLine_);
     auto* permission = new QVBoxLayout;
     permission->setSpacing(8);
     enable_ = new PushButton(QString::fromUtf8(enableTitle), ButtonLook::standard, card);
@@ -229,9 +235,11 @@ void AppearanceCard::refresh() {
     if (login_)
         login_->setChecked(services_.autostart->enabled());
     const bool trusted = services_.trusted && services_.trusted();
+    const bool askable = !trusted && services_.permissionPossible;
     enabledLine_->setVisible(guarded && trusted);
-    enable_->setVisible(guarded && !trusted);
-    permission_->setVisible(guarded && !trusted);
+    unavailableLine_->setVisible(guarded && !trusted && !services_.permissionPossible);
+    enable_->setVisible(guarded && askable);
+    permission_->setVisible(guarded && askable);
 }
 
 }  // namespace orvane

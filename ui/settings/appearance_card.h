@@ -30,6 +30,8 @@ class AppearanceCard : public QWidget {
     static constexpr const char* edgeLabel = "Floating bar position";
     static constexpr const char* guardLabel = "Keep app windows clear of the taskbar";
     static constexpr const char* guardEnabled = "Window boundary enabled";
+    static constexpr const char* guardUnavailable =
+        "Window boundary unavailable: Wayland lets no app move other apps' windows";
     static constexpr const char* enableTitle = "Enable Accessibility…";
     static constexpr const char* permissionCaption =
         "This session does not let Orvane adjust other apps' windows. Overlapping windows are "
@@ -54,6 +56,7 @@ class AppearanceCard : public QWidget {
     Toggle* guardToggle() const { return guard_; }
     Toggle* loginToggle() const { return login_; }
     QWidget* guardEnabledLine() const { return enabledLine_; }
+    QWidget* guardUnavailableLine() const { return unavailableLine_; }
     QPushButton* enableButton() const { return enable_; }
     QLabel* permissionNote() const { return permission_; }
     QLabel* note() const { return note_; }
@@ -75,6 +78,7 @@ class AppearanceCard : public QWidget {
     Toggle* guard_;
     Toggle* login_ = nullptr;
     QWidget* enabledLine_;
+    QWidget* unavailableLine_;
     QPushButton* enable_;
     QLabel* permission_;
     QLabel* note_;

@@ -24,6 +24,9 @@ struct SettingsServices {
     std::function<void()> requestPermission;
     // Starting Orvane at login; the appearance card offers the switch when it is given.
     platform::Autostart* autostart = nullptr;
+    // False under a Wayland session, where no permission lets any program move other
+    // applications' windows: the card then says so instead of offering the request.
+    bool permissionPossible = true;
 };
 
 }  // namespace orvane

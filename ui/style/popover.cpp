@@ -199,10 +199,17 @@ void Popover::reshape() {
     inner.setWidth(2);
     outline_ = shape_.intersected(inner.createStroke(shape_));
     // The mask reaches a pixel beyond the shape, so a compositor keeps the smooth edge; without
-    // one the edge pixels show as a hairline, not as a cut staircase.
-    QPainterPathStroker outer;
-    outer.setWidth(2);
-    setMask(QRegion(shape_.united(outer.createStroke(shape_)).toFillPolygon().toPolygon()));
+    // one the edge pixels show as a hairline, not as a cut staircase. A Wayland mask shapes only
+    // the input, and painting clipped to it would leave the last frame's pixels outside it (a
+    // ghost of the arrow's old side): there the translucent window is its own shape, and a click
+    // beside the shape closes it as one outside does.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        clearMask();
+    } else {
+        QPainterPathStroker outer;
+        outer.setWidth(2);
+        setMask(QRegion(shape_.united(outer.createStroke(shape_)).toFillPolygon().toPolygon()));
+    }
     update();
 }
 

@@ -38,6 +38,11 @@ PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWayland
     auto* parentPanel = qobject_cast<PanelSurface*>(parent->shellSurface());
     auto* parentPopup = qobject_cast<PanelPopup*>(parent->shellSurface());
     panel_ = parentPanel != nullptr ? parentPanel : parentPopup->panel();
+    QtWaylandClient::QWaylandDisplay* display = window->display();
+    grabbing_ = window->window()->type() == Qt::Popup && display->lastInputDevice() != nullptr;
+    // The compositor keeps the keyboard where it was when the grab starts.
+    if (grabbing_ && panel_)
+        panel_->holdKeyboard();
 
     const PopupPlacement placement =
         popupPlacement(parent->geometry(), window->windowContentGeometry().translated(
@@ -60,12 +65,8 @@ PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWayland
         parentPanel->get_popup(popup_->object());
     parent->addChildPopup(window);
 
-    QtWaylandClient::QWaylandDisplay* display = window->display();
-    if (window->window()->type() == Qt::Popup && display->lastInputDevice() != nullptr) {
+    if (grabbing_) {
         popup_->grab(display->lastInputDevice()->wl_seat(), display->lastInputSerial());
-        grabbing_ = true;
-        if (panel_)
-            panel_->holdKeyboard();
         if (QGuiApplication::topLevelAt(QCursor::pos()) == parent->window())
             movePointer(parent->window(), window->window());
     }

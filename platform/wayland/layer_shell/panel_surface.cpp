@@ -157,10 +157,10 @@ void PanelSurface::releaseKeyboard() {
 void PanelSurface::setKeyboardInteractivity(bool wanted) {
     if (closed_)
         return;
-    uint32_t mode = keyboard_interactivity_none;
-    if (wanted)
-        mode = version() >= 4 ? keyboard_interactivity_on_demand : keyboard_interactivity_exclusive;
-    set_keyboard_interactivity(mode);
+    // Exclusive, not on_demand: a compositor gives on_demand focus only on a click on the
+    // surface, and the click that opened the popup came before.
+    set_keyboard_interactivity(wanted ? keyboard_interactivity_exclusive
+                                      : keyboard_interactivity_none);
     window()->commit();
 }
 

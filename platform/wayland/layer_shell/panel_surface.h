@@ -31,8 +31,8 @@ class PanelSurface final : public QtWaylandClient::QWaylandShellSurface,
     void setWindowGeometry(const QRect& rect) override;
     void setWindowPosition(const QPoint& position) override;
 
-    // While a popup that takes keys is open the panel asks for keyboard focus, which is where
-    // the compositor sends a grabbing popup's keys.
+    // While a popup that takes keys is open the panel asks for keyboard focus: a grabbing
+    // popup's keys go where the focus was when the grab began. Ask before the grab.
     void holdKeyboard();
     void releaseKeyboard();
 

@@ -55,8 +55,9 @@ ShellIntegration::ShellIntegration() = default;
 ShellIntegration::~ShellIntegration() = default;
 
 bool ShellIntegration::initialize(QtWaylandClient::QWaylandDisplay* display) {
-    // Read once the integration is chosen; programs started from the bar must not inherit it.
+    // Both are read by now; programs started from the bar must not inherit them.
     qunsetenv("QT_WAYLAND_SHELL_INTEGRATION");
+    qunsetenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS");
     toplevels_.reset(
         QtWaylandClient::QWaylandShellIntegrationFactory::create(QStringLiteral("xdg-shell"), display));
     if (!toplevels_) {
@@ -77,10 +78,6 @@ bool ShellIntegration::initialize(QtWaylandClient::QWaylandDisplay* display) {
         qCWarning(layerShellLog) << "the compositor offers no zwlr_layer_shell_v1";
         return false;
     }
-    // Qt keeps toplevels at their screen's corner, as Wayland gives clients no positions. The
-    // panel's position is real (the compositor puts it where it asks) and its popups are placed
-    // from it, so the window must keep the position the program gives it.
-    QWaylandWindow::fixedToplevelPositions = false;
     return true;
 }
 
