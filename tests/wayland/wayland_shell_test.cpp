@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real orvane and pivlo programs in the shared Wayland test desktop (sway headless, one
-// 1440x900 output, XWayland): the bar as a panel on each edge, the running tiles of native and
-// XWayland clients, the bar's menus and popups, Pivlo. What the tests check, they read from sway's
-// tree and from pictures of the output.
+// The real orvane and pivlo programs in the shared Wayland test desktop (sway headless with
+// XWayland, or KWin's virtual backend; one 1440x900 output): the bar as a panel on each edge, the
+// running tiles of native and XWayland clients, the bar's menus and popups, Pivlo. What the tests
+// check, they read from sway's tree and from pictures of the output.
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -19,7 +19,7 @@
 
 #include "desktop/placement.h"
 #include "tests/shell/orvane_process.h"
-#include "tests/wayland/sway_session.h"
+#include "tests/wayland/compositor_session.h"
 
 namespace orvane::testing {
 namespace {
@@ -29,8 +29,14 @@ Frame toFrame(const Rect& r) {
             static_cast<int>(r.height)};
 }
 
-// The one output's frame, as sway reports it.
+// The one output's frame, as sway reports it; KWin's workspace is its one output.
 std::optional<Frame> outputFrame() {
+    if (underKWin()) {
+        const QImage workspace = kwinScreenshot();
+        if (workspace.isNull())
+            return std::nullopt;
+        return Frame{0, 0, workspace.width(), workspace.height()};
+    }
     const auto reply = output(QStringLiteral("swaymsg"), {"-r", "-t", "get_outputs"});
     if (!reply)
         return std::nullopt;
@@ -63,21 +69,27 @@ std::array<int, 2> tileCentre(int tile, const Frame& bar) {
 class WaylandShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (auto unavailable = swayUnavailable())
+        if (auto unavailable = sessionUnavailable())
             GTEST_SKIP() << *unavailable;
 #ifndef ORVANE_WAYLAND_PANEL_BUILT
         GTEST_SKIP() << "Orvane is built without its Wayland panel (the fetched Qt Wayland "
                         "sources are missing or of another version): it runs through XWayland";
 #endif
         const auto frame = outputFrame();
-        ASSERT_TRUE(frame) << "sway reports not exactly one output";
+        ASSERT_TRUE(frame) << "the compositor reports not exactly one output";
         output_ = *frame;
         pointer_ = std::make_unique<VirtualPointer>(output_.width, output_.height);
-        if (auto unavailable = pointer_->unavailable())
-            GTEST_SKIP() << *unavailable;
         // A clean desktop: no window of an earlier test left.
         ASSERT_TRUE(eventually([] { return swayWindows().empty(); }))
             << ::testing::PrintToString(swayWindows());
+    }
+
+    // Why the tests that click and read the window tree cannot run: KWin lists no windows to
+    // other programs and offers them no virtual pointer.
+    std::optional<std::string> pointerAndTreeUnavailable() const {
+        if (underKWin())
+            return "KWin gives other programs neither its window list nor a pointer";
+        return pointer_->unavailable();
     }
 
     // Starts orvane with its bar on the state's edge and waits until the bar shows: the picture
@@ -133,8 +145,10 @@ TEST_P(WaylandBarEdgeTest, TheBarIsAPanelAlongItsEdgeAndNoTiledWindow) {
     OrvaneState state;
     state.edge = GetParam().edge;
     EXPECT_NO_FATAL_FAILURE(startOrvane(state, std::string("bar-") + GetParam().edge));
-    EXPECT_EQ(windowsOf(orvane.processId()).size(), 0u)
-        << ::testing::PrintToString(windowsOf(orvane.processId()));
+    if (!underKWin()) {
+        EXPECT_EQ(windowsOf(orvane.processId()).size(), 0u)
+            << ::testing::PrintToString(windowsOf(orvane.processId()));
+    }
     EXPECT_EQ(orvane.terminate(), 0);
 }
 
@@ -147,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, WaylandBarEdgeTest,
 // brings its window forward. The strip's order is the program's business, so each tile is
 // clicked while the other window has the focus, and the two tiles must bring the two windows.
 TEST_F(WaylandShellTest, NativeAndXWaylandClientsGetTilesThatActivateThem) {
+    if (auto unavailable = pointerAndTreeUnavailable())
+        GTEST_SKIP() << *unavailable;
     OrvaneState state;
     state.pinned = std::vector<std::string>{};
     state.edge = barEdge;
@@ -213,6 +229,8 @@ class WaylandPopupTest : public WaylandShellTest,
                          public ::testing::WithParamInterface<PopupCase> {};
 
 TEST_P(WaylandPopupTest, APopupOpensAtTheBar) {
+    if (auto unavailable = pointerAndTreeUnavailable())
+        GTEST_SKIP() << *unavailable;
     OrvaneState state;
     state.pinned = std::vector<std::string>{"/usr/share/applications/foot.desktop"};
     state.edge = barEdge;
@@ -252,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Popups, WaylandPopupTest,
                          });
 
 TEST_F(WaylandShellTest, PivloOpensThePlanner) {
+    if (auto unavailable = pointerAndTreeUnavailable())
+        GTEST_SKIP() << *unavailable;
     OrvaneState state;
     state.edge = barEdge;
     ASSERT_NO_FATAL_FAILURE(startOrvane(state));

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QColor>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -12,6 +18,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,20 +28,27 @@
 #include "tests/shell/shell_support.h"
 #include "tests/wayland/virtual_pointer.h"
 
-// What the Wayland tests ask sway, and the pictures they take of its output: the compositor is
-// asked over its own IPC (swaymsg) and photographed with grim, never through the code under test.
+// What the Wayland tests ask the compositor, and the pictures they take of its output, never
+// through the code under test: sway over its own IPC (swaymsg) and through grim, KWin through its
+// screenshot interface on the session bus.
 namespace orvane::testing {
 
-// Why the Wayland tests cannot run here, or nothing inside the sway session.
-inline std::optional<std::string> swayUnavailable() {
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("SWAYSOCK"))
+// The compositor of the session that tests/wayland/session-start started.
+inline bool underKWin() {
+    return qgetenv("ORVANE_TEST_COMPOSITOR") == "kwin";
+}
+
+// Why the Wayland tests cannot run here, or nothing inside the session.
+inline std::optional<std::string> sessionUnavailable() {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        (underKWin() || !qEnvironmentVariableIsEmpty("SWAYSOCK")))
         return std::nullopt;
     const QByteArray folder = qgetenv("ORVANE_DESKTOP_SESSION");
     QFile reason(QString::fromLocal8Bit(folder) + QStringLiteral("/unavailable"));
     if (!folder.isEmpty() && reason.open(QIODevice::ReadOnly))
         return reason.readAll().trimmed().toStdString();
-    return "no sway session: run this test through ctest, whose \"wayland\" fixture starts sway "
-           "headless with XWayland, a session bus and dunst";
+    return "no Wayland session: run this test through ctest, whose \"wayland\" fixture starts "
+           "sway headless with XWayland, a session bus and dunst";
 }
 
 // Standard output of a tool the test relies on; nothing when it failed.
@@ -141,13 +155,50 @@ inline void click(VirtualPointer& pointer, int x, int y, std::uint32_t button) {
     QThread::msleep(250);
 }
 
+// The whole workspace as KWin draws it: its screenshot interface writes the raw pixels into a
+// pipe and describes them in its answer.
+inline QImage kwinScreenshot() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    QDBusInterface kwin(QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                        QStringLiteral("org.kde.KWin.ScreenShot2"));
+    const QDBusReply<QVariantMap> reply =
+        kwin.call(QStringLiteral("CaptureWorkspace"), QVariantMap{},
+                  QVariant::fromValue(QDBusUnixFileDescriptor(ends[1])));
+    ::close(ends[1]);
+    QFile pipe;
+    QByteArray pixels;
+    if (pipe.open(ends[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        pixels = pipe.readAll();
+    else
+        ::close(ends[0]);
+    if (!reply.isValid() || reply.value().value("type").toString() != QLatin1String("raw"))
+        return {};
+    const QVariantMap info = reply.value();
+    const int width = info.value("width").toInt(), height = info.value("height").toInt();
+    const int stride = info.value("stride").toInt();
+    if (width <= 0 || height <= 0 || pixels.size() < qsizetype(stride) * height)
+        return {};
+    const QImage view(reinterpret_cast<const uchar*>(pixels.constData()), width, height, stride,
+                      static_cast<QImage::Format>(info.value("format").toInt()));
+    return view.convertToFormat(QImage::Format_RGB32);
+}
+
 // A picture of the whole output, also kept under screens/ in the build folder for people to
 // look at; a null image when grim failed.
 inline QImage picture(const std::string& name) {
     const auto folder = std::filesystem::path(ORVANE_BINARY_DIR) / "screens";
     std::filesystem::create_directories(folder);
-    const QString file = QString::fromStdString((folder / ("wayland-" + name + ".png")).string());
+    const std::string prefix = underKWin() ? "wayland-kwin-" : "wayland-";
+    const QString file = QString::fromStdString((folder / (prefix + name + ".png")).string());
     QFile::remove(file);
+    if (underKWin()) {
+        QImage image = kwinScreenshot();
+        if (!image.isNull())
+            image.save(file);
+        return image;
+    }
     if (!output(QStringLiteral("grim"), {file}))
         return {};
     return QImage(file).convertToFormat(QImage::Format_RGB32);
