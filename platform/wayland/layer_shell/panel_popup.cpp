@@ -101,29 +101,16 @@ void PanelPopup::Popup::xdg_popup_popup_done() {
 }
 
 bool PanelPopup::handleExpose(const QRegion& region) {
-    if (!configured_ && !region.isEmpty()) {
-        exposeRegion_ = region;
-        return true;
-    }
-    return false;
+    return configure_.holdExpose(region);
 }
 
 void PanelPopup::xdg_surface_configure(uint32_t serial) {
-    pendingSerial_ = serial;
-    if (!configured_) {
-        applyConfigure();
-        exposeRegion_ = QRegion(QRect(QPoint(), window()->geometry().size()));
-    } else {
-        window()->applyConfigureWhenPossible();
-    }
-    if (!exposeRegion_.isEmpty()) {
-        window()->handleExpose(exposeRegion_);
-        exposeRegion_ = QRegion();
-    }
+    configure_.arrived(*this, serial);
 }
 
 void PanelPopup::applyConfigure() {
-    if (pendingSerial_ == appliedSerial_)
+    const std::optional<uint32_t> serial = configure_.take();
+    if (!serial)
         return;
     // Where the compositor put the popup, should it have had to slide it onto the screen: Qt
     // maps the pointer through the window's position.
@@ -133,9 +120,7 @@ void PanelPopup::applyConfigure() {
             repositionFromApplyConfigure(at);
         hasConfiguredOffset_ = false;
     }
-    appliedSerial_ = pendingSerial_;
-    configured_ = true;
-    ack_configure(appliedSerial_);
+    ack_configure(*serial);
 }
 
 void PanelPopup::setWindowGeometry(const QRect& rect) {

@@ -4,9 +4,9 @@
 #include <QtWaylandClient/private/qwaylandshellsurface_p.h>
 
 #include <QPointer>
-#include <QRegion>
 #include <memory>
 
+#include "platform/wayland/layer_shell/configure_state.h"
 #include "qwayland-xdg-shell.h"
 
 namespace orvane::platform::wayland {
@@ -27,7 +27,7 @@ class PanelPopup final : public QtWaylandClient::QWaylandShellSurface,
                QtWaylandClient::QWaylandWindow* parent);
     ~PanelPopup() override;
 
-    bool isExposed() const override { return configured_; }
+    bool isExposed() const override { return configure_.configured(); }
     bool handleExpose(const QRegion& region) override;
     void applyConfigure() override;
     void setWindowGeometry(const QRect& rect) override;
@@ -58,11 +58,8 @@ class PanelPopup final : public QtWaylandClient::QWaylandShellSurface,
     std::unique_ptr<Popup> popup_;
     QPoint configuredOffset_;
     bool hasConfiguredOffset_ = false;
-    uint32_t pendingSerial_ = 0;
-    uint32_t appliedSerial_ = 0;
-    bool configured_ = false;
+    ConfigureState configure_;
     bool grabbing_ = false;
-    QRegion exposeRegion_;
 };
 
 }  // namespace orvane::platform::wayland

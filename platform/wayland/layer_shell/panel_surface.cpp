@@ -65,32 +65,20 @@ PanelSurface::~PanelSurface() {
 }
 
 bool PanelSurface::handleExpose(const QRegion& region) {
-    if (!configured_ && !region.isEmpty()) {
-        exposeRegion_ = region;
-        return true;
-    }
-    return false;
+    return configure_.holdExpose(region);
 }
 
 void PanelSurface::zwlr_layer_surface_v1_configure(uint32_t serial, uint32_t width,
                                                    uint32_t height) {
-    pendingSerial_ = serial;
     pendingSize_ = QSize(static_cast<int>(width), static_cast<int>(height));
-    if (!configured_) {
-        // The first configure is the expose: it is applied at once.
-        applyConfigure();
-        exposeRegion_ = QRegion(QRect(QPoint(), window()->geometry().size()));
-    } else {
-        window()->applyConfigureWhenPossible();
-    }
-    if (!exposeRegion_.isEmpty()) {
-        window()->handleExpose(exposeRegion_);
-        exposeRegion_ = QRegion();
-    }
+    configure_.arrived(*this, serial);
 }
 
 void PanelSurface::applyConfigure() {
-    if (closed_ || pendingSerial_ == appliedSerial_)
+    if (closed_)
+        return;
+    const std::optional<uint32_t> serial = configure_.take();
+    if (!serial)
         return;
     // A zero side leaves the size to the client: the one it asked for.
     QSize size = pendingSize_;
@@ -102,9 +90,7 @@ void PanelSurface::applyConfigure() {
     if (size != window()->geometry().size())
         resizeFromApplyConfigure(size);
     applying_ = false;
-    appliedSerial_ = pendingSerial_;
-    configured_ = true;
-    ack_configure(appliedSerial_);
+    ack_configure(*serial);
 }
 
 void PanelSurface::setWindowGeometry(const QRect&) {
@@ -141,7 +127,7 @@ void PanelSurface::zwlr_layer_surface_v1_closed() {
         return;
     closed_ = true;
     QWindowSystemInterface::handleExposeEvent(window()->window(), QRegion());
-    shell_.renew(window()->window(), configured_);
+    shell_.renew(window()->window(), configure_.configured());
 }
 
 void PanelSurface::holdKeyboard() {

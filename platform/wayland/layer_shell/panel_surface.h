@@ -3,8 +3,7 @@
 
 #include <QtWaylandClient/private/qwaylandshellsurface_p.h>
 
-#include <QRegion>
-
+#include "platform/wayland/layer_shell/configure_state.h"
 #include "platform/wayland/layer_shell/panel_geometry.h"
 #include "qwayland-wlr-layer-shell-unstable-v1.h"
 
@@ -25,7 +24,7 @@ class PanelSurface final : public QtWaylandClient::QWaylandShellSurface,
     PanelSurface(ShellIntegration& shell, QtWaylandClient::QWaylandWindow* window);
     ~PanelSurface() override;
 
-    bool isExposed() const override { return configured_; }
+    bool isExposed() const override { return configure_.configured(); }
     bool handleExpose(const QRegion& region) override;
     void applyConfigure() override;
     void setWindowGeometry(const QRect& rect) override;
@@ -48,13 +47,10 @@ class PanelSurface final : public QtWaylandClient::QWaylandShellSurface,
     ::wl_output* output_ = nullptr;
     LayerPlacement placed_;
     QSize pendingSize_;
-    uint32_t pendingSerial_ = 0;
-    uint32_t appliedSerial_ = 0;
-    bool configured_ = false;
+    ConfigureState configure_;
     bool applying_ = false;
     bool closed_ = false;
     int keyboardHolds_ = 0;
-    QRegion exposeRegion_;
 };
 
 }  // namespace orvane::platform::wayland
