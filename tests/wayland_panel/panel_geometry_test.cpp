@@ -13,8 +13,8 @@ namespace orvane::platform::wayland {
 
 void PrintTo(const LayerPlacement& p, std::ostream* out) {
     *out << "anchors " << static_cast<int>(p.anchors) << " margins (" << p.margins.top() << ", "
-         << p.margins.right() << ", " << p.margins.bottom() << ", " << p.margins.left()
-         << ") size " << p.size.width() << "x" << p.size.height();
+         << p.margins.right() << ", " << p.margins.bottom() << ", " << p.margins.left() << ") size "
+         << p.size.width() << "x" << p.size.height();
 }
 
 namespace {

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtWaylandClient/private/qwaylandshellsurface_p.h>
+
 #include <QRegion>
 #include <cstdint>
 #include <optional>
-
-namespace QtWaylandClient {
-class QWaylandShellSurface;
-}
 
 namespace orvane::platform::wayland {
 

@@ -4,11 +4,11 @@
 #include <QtWaylandClient/private/qwaylanddisplay_p.h>
 #include <QtWaylandClient/private/qwaylandinputdevice_p.h>
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "platform/wayland/layer_shell/panel_geometry.h"
 #include "platform/wayland/layer_shell/panel_surface.h"
@@ -45,8 +45,8 @@ PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWayland
         panel_->holdKeyboard();
 
     const PopupPlacement placement =
-        popupPlacement(parent->geometry(), window->windowContentGeometry().translated(
-                                               window->geometry().topLeft()));
+        popupPlacement(parent->geometry(),
+                       window->windowContentGeometry().translated(window->geometry().topLeft()));
     QtWayland::xdg_positioner positioner(shell.popupShell().create_positioner());
     positioner.set_size(placement.size.width(), placement.size.height());
     positioner.set_anchor_rect(placement.anchorRect.x(), placement.anchorRect.y(),

@@ -3,10 +3,10 @@
 
 #include <QtWaylandClient/private/qwaylandscreen_p.h>
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QScreen>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "platform/wayland/layer_shell/shell_integration.h"
 
@@ -50,12 +50,7 @@ PanelSurface::PanelSurface(ShellIntegration& shell, QWaylandWindow* window)
     // surface covers exactly the rectangle the program computed from the screen.
     set_exclusive_zone(-1);
     set_keyboard_interactivity(keyboard_interactivity_none);
-    placed_ = layerPlacement(window->geometry(), screenGeometry(*window));
-    set_size(static_cast<uint32_t>(placed_.size.width()),
-             static_cast<uint32_t>(placed_.size.height()));
-    set_anchor(anchorBits(placed_.anchors));
-    set_margin(placed_.margins.top(), placed_.margins.right(), placed_.margins.bottom(),
-               placed_.margins.left());
+    ask(layerPlacement(window->geometry(), screenGeometry(*window)));
     // Qt commits the surface once the window is set up; that commit asks for the first configure.
 }
 
@@ -114,12 +109,17 @@ void PanelSurface::place() {
     const LayerPlacement wanted = layerPlacement(w->geometry(), screenGeometry(*w));
     if (wanted == placed_)
         return;
-    placed_ = wanted;
-    set_size(static_cast<uint32_t>(wanted.size.width()), static_cast<uint32_t>(wanted.size.height()));
-    set_anchor(anchorBits(wanted.anchors));
-    set_margin(wanted.margins.top(), wanted.margins.right(), wanted.margins.bottom(),
-               wanted.margins.left());
+    ask(wanted);
     w->commit();
+}
+
+void PanelSurface::ask(const LayerPlacement& placement) {
+    placed_ = placement;
+    set_size(static_cast<uint32_t>(placement.size.width()),
+             static_cast<uint32_t>(placement.size.height()));
+    set_anchor(anchorBits(placement.anchors));
+    set_margin(placement.margins.top(), placement.margins.right(), placement.margins.bottom(),
+               placement.margins.left());
 }
 
 void PanelSurface::zwlr_layer_surface_v1_closed() {

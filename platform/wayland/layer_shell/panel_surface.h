@@ -41,6 +41,8 @@ class PanelSurface final : public QtWaylandClient::QWaylandShellSurface,
 
   private:
     void place();
+    // Size, anchors and margins, applied with the surface's next commit.
+    void ask(const LayerPlacement& placement);
     void setKeyboardInteractivity(bool wanted);
 
     ShellIntegration& shell_;

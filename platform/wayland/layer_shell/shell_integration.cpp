@@ -58,8 +58,8 @@ bool ShellIntegration::initialize(QtWaylandClient::QWaylandDisplay* display) {
     // Both are read by now; programs started from the bar must not inherit them.
     qunsetenv("QT_WAYLAND_SHELL_INTEGRATION");
     qunsetenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS");
-    toplevels_.reset(
-        QtWaylandClient::QWaylandShellIntegrationFactory::create(QStringLiteral("xdg-shell"), display));
+    toplevels_.reset(QtWaylandClient::QWaylandShellIntegrationFactory::create(
+        QStringLiteral("xdg-shell"), display));
     if (!toplevels_) {
         qCWarning(layerShellLog) << "Qt's xdg-shell integration did not start";
         return false;
@@ -68,7 +68,8 @@ bool ShellIntegration::initialize(QtWaylandClient::QWaylandDisplay* display) {
         if (global.interface == QLatin1String(LayerShell::interface()->name) && !layerShell_) {
             layerShell_ = std::make_unique<LayerShell>(display->wl_registry(), global.id,
                                                        std::min(global.version, layerShellVersion));
-        } else if (global.interface == QLatin1String(PopupShell::interface()->name) && !popupShell_) {
+        } else if (global.interface == QLatin1String(PopupShell::interface()->name) &&
+                   !popupShell_) {
             popupShell_ = std::make_unique<PopupShell>(display->wl_registry(), global.id,
                                                        std::min(global.version, xdgShellVersion));
         }
@@ -81,7 +82,8 @@ bool ShellIntegration::initialize(QtWaylandClient::QWaylandDisplay* display) {
     return true;
 }
 
-QtWaylandClient::QWaylandShellSurface* ShellIntegration::createShellSurface(QWaylandWindow* window) {
+QtWaylandClient::QWaylandShellSurface* ShellIntegration::createShellSurface(
+    QWaylandWindow* window) {
     if (isPanel(*window))
         return new PanelSurface(*this, window);
     const Qt::WindowType type = window->window()->type();
