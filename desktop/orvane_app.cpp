@@ -87,7 +87,6 @@ int runOrvane(int argc, char** argv) {
 
     style::useProgramLook(app);
     platform::setUpIconTheme();
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
     style::loadSymbolFont();
 
     ShownNotifications notifications(desktop.notifications);
@@ -107,7 +106,14 @@ int runOrvane(int argc, char** argv) {
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&controller] { controller.terminate(); });
-    QTimer::singleShot(0, &controller, [&controller] { controller.launch(); });
+    QTimer::singleShot(0, &controller, [&controller] {
+        controller.launch();
+        // The icon theme's lookup reads its folders; only the windows opened later show the icon,
+        // so it waits until the bar is on screen.
+        QTimer::singleShot(0, [] {
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
+        });
+    });
     return QApplication::exec();
 }
 
