@@ -12,6 +12,7 @@
 #include "desktop/controller.h"
 #include "features/shown_notifications.h"
 #include "platform/linux/dock_guard_process.h"
+#include "platform/linux/font_preload.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
@@ -48,6 +49,7 @@ int runOrvane(int argc, char** argv) {
         platform::PosixSessionLock lock(platform::sessionLockPath());
         return runBackupCommand(*command, files, clock, calendars, lock, std::cout, std::cerr);
     }
+    platform::FontConfigPreload fonts;
     if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
         return 1;
 
@@ -87,6 +89,7 @@ int runOrvane(int argc, char** argv) {
 
     style::useProgramLook(app);
     platform::setUpIconTheme();
+    fonts.wait();
     style::loadSymbolFont();
 
     ShownNotifications notifications(desktop.notifications);
