@@ -13,6 +13,7 @@
 #include "features/shown_notifications.h"
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/font_preload.h"
+#include "platform/linux/freed_memory.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
@@ -35,6 +36,9 @@ constexpr platform::CommandOption orvaneOptions[] = {platform::helpOption, platf
 constexpr platform::CommandDescription orvaneCommand{
     "orvane", "A floating taskbar with reminders, coins and pets, on an X11 display.",
     orvaneOptions};
+
+// The start's work is done well within this after the bar's first map.
+constexpr int startSettledMs = 3000;
 
 }  // namespace
 
@@ -111,11 +115,14 @@ int runOrvane(int argc, char** argv) {
                      [&controller] { controller.terminate(); });
     QTimer::singleShot(0, &controller, [&controller] {
         controller.launch();
-        // The icon theme's lookup reads its folders; only the windows opened later show the icon,
-        // so it waits until the bar is on screen.
+        // The icon theme's lookup reads its folders, and the bar shows no icon: the lookup waits
+        // until the bar is on screen.
         QTimer::singleShot(0, [] {
             QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
         });
+        // By then the start's passing allocations (font lists, locale data, the first paints)
+        // are freed.
+        QTimer::singleShot(startSettledMs, [] { platform::returnFreedMemory(); });
     });
     return QApplication::exec();
 }
