@@ -90,9 +90,8 @@ bool loadSymbolFont() {
     // last, also when the family is listed already.
     bool available = symbolFontAvailable();
     const QString path = QString::fromLatin1(symbolFontPath);
-    if (QFile::exists(path))
-        available = (QFontDatabase::addApplicationFont(path) >= 0 && symbolFontAvailable()) ||
-                    available;
+    if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+        available = available || symbolFontAvailable();
     knownDrawable() = available;
     return available;
 }
