@@ -13,6 +13,8 @@
 #include "desktop/controller.h"
 #include "features/shown_notifications.h"
 #include "platform/linux/dock_guard_process.h"
+#include "platform/linux/font_preload.h"
+#include "platform/linux/freed_memory.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
@@ -68,6 +70,9 @@ struct SessionServices {
     platform::WindowControl& windows;
 };
 
+// The start's work is done well within this after the bar's first map.
+constexpr int startSettledMs = 3000;
+
 }  // namespace
 
 int runOrvane(int argc, char** argv) {
@@ -81,6 +86,7 @@ int runOrvane(int argc, char** argv) {
         platform::PosixSessionLock lock(platform::sessionLockPath());
         return runBackupCommand(*command, files, clock, calendars, lock, std::cout, std::cerr);
     }
+    platform::FontConfigPreload fonts;
     const platform::SessionKind session = chooseSession(std::cerr);
     if (session == platform::SessionKind::x11) {
         if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
@@ -136,7 +142,7 @@ int runOrvane(int argc, char** argv) {
 
     style::useProgramLook(app);
     platform::setUpIconTheme();
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
+    fonts.wait();
     style::loadSymbolFont();
 
     ShownNotifications notifications(desktop.notifications);
@@ -156,7 +162,17 @@ int runOrvane(int argc, char** argv) {
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&controller] { controller.terminate(); });
-    QTimer::singleShot(0, &controller, [&controller] { controller.launch(); });
+    QTimer::singleShot(0, &controller, [&controller] {
+        controller.launch();
+        // The icon theme's lookup reads its folders, and the bar shows no icon: the lookup waits
+        // until the bar is on screen.
+        QTimer::singleShot(0, [] {
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
+        });
+        // By then the start's passing allocations (font lists, locale data, the first paints)
+        // are freed.
+        QTimer::singleShot(startSettledMs, [] { platform::returnFreedMemory(); });
+    });
     return QApplication::exec();
 }
 

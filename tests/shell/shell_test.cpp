@@ -371,13 +371,18 @@ TEST_F(ShellTest, ASecondStartOpensTheSettingsOfTheFirstAndLeaves) {
     EXPECT_TRUE(second.waitForExit(5000));
     EXPECT_EQ(second.terminate(), 0);
     EXPECT_TRUE(first.running());
+    xcb_window_t settings = XCB_WINDOW_NONE;
     EXPECT_TRUE(eventually([&] {
         for (const auto window : windowsNamed(*probe, first.processId(), "Orvane")) {
-            if (!isDock(*probe, window))
+            if (!isDock(*probe, window)) {
+                settings = window;
                 return probe->activeWindow() == window;
+            }
         }
         return false;
     })) << "the running Orvane shows its settings window";
+    // The program's icon is looked up after the bar's first map; the windows still carry it.
+    EXPECT_FALSE(probe->items(settings, "_NET_WM_ICON").empty());
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,20 @@ TEST(Symbols, LabelDrawsTheGlyphInItsColourCentredInItsFrame) {
     EXPECT_NEAR(centre.y(), 22, 1.5);
     // About the size a 23-point system symbol has.
     EXPECT_NEAR(inked.width() / image.devicePixelRatio(), 23, 3);
+}
+
+// The package also installs WOFF and WOFF2 copies, which fontconfig lists beside the TrueType
+// file; FreeType inflates a WOFF2 face into memory where it maps a TrueType one.
+TEST(Symbols, GlyphsDrawFromTheMappedTrueTypeFile) {
+    ASSERT_TRUE(QFile::exists(QString::fromLatin1(style::symbolFontPath)));
+    EXPECT_TRUE(style::symbolsDrawable());
+    SymbolLabel label("star.fill", 20);
+    label.resize(label.sizeHint());
+    render(label);
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
+    EXPECT_NE(mapped.find(style::symbolFontPath), std::string::npos)
+        << "the symbols are drawn from another face of the family";
 }
 
 TEST(Symbols, EmojiLabelAlwaysDrawsInTheColourEmojiFamily) {

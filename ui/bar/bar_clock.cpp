@@ -17,17 +17,36 @@
 
 namespace orvane::bar {
 
+namespace {
+
+// Nothing when ICU has none for the locale.
+std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator(const QLocale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(
+            icu::Locale(locale.name().toStdString().c_str()), status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return generator;
+}
+
+}  // namespace
+
 // A locale's own form of a few fields (a skeleton such as "MMMd": "Dec 21", "21. Dez.",
-// "12月21日"), from ICU's pattern generator, made once: the generator is slow to create.
+// "12月21日"), from ICU's pattern generator, made once: the generator is slow to create, so the
+// formats of one locale share one.
 class SkeletonFormat {
   public:
-    SkeletonFormat(const QLocale& locale, const char* skeleton) : locale_(locale.name()) {
+    SkeletonFormat(const QLocale& locale, const char* skeleton)
+        : SkeletonFormat(locale, skeleton, patternGenerator(locale).get()) {}
+
+    SkeletonFormat(const QLocale& locale, const char* skeleton,
+                   icu::DateTimePatternGenerator* generator)
+        : locale_(locale.name()) {
+        if (!generator)
+            return;
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale where(locale_.toStdString().c_str());
-        const std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(where, status));
-        if (U_FAILURE(status) || !generator)
-            return;
         const icu::UnicodeString pattern =
             generator->getBestPattern(icu::UnicodeString(skeleton), status);
         if (U_FAILURE(status))
@@ -129,8 +148,9 @@ void BarClock::setTime(const QDateTime& local, const QLocale& locale) {
     shownMinute_ = minute;
     shownLocale_ = locale.name();
     if (!hourMinute_ || hourMinute_->localeName() != locale.name()) {
-        hourMinute_ = std::make_unique<SkeletonFormat>(locale, hourMinuteSkeleton);
-        monthDay_ = std::make_unique<SkeletonFormat>(locale, monthDaySkeleton);
+        const auto generator = patternGenerator(locale);
+        hourMinute_ = std::make_unique<SkeletonFormat>(locale, hourMinuteSkeleton, generator.get());
+        monthDay_ = std::make_unique<SkeletonFormat>(locale, monthDaySkeleton, generator.get());
     }
     time_->setText(clockTime(locale, local));
     compact_->setText(hourMinute(*hourMinute_, locale, local));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/style/symbol_label.h"
 
-#include <QFontInfo>
 #include <QPainter>
 #include <cmath>
 
@@ -11,10 +10,6 @@
 namespace orvane {
 namespace style {
 namespace {
-
-bool drawable(const QFont& font) {
-    return QFontInfo(font).family() == QLatin1String(symbolFamily);
-}
 
 void drawDot(QPainter& painter, const QRectF& area, double points, const QColor& color) {
     // No symbol font on this system: a small dot keeps the place without a missing-glyph box.
@@ -31,7 +26,7 @@ void drawDot(QPainter& painter, const QRectF& area, double points, const QColor&
 void drawSymbol(QPainter& painter, const QRectF& area, std::string_view name, double points,
                 const QColor& color) {
     const QFont font = symbolFont(points);
-    if (!drawable(font)) {
+    if (!symbolsDrawable()) {
         drawDot(painter, area, points, color);
         return;
     }
@@ -82,7 +77,7 @@ void SymbolLabel::setFrame(const QSizeF& frame) {
 void SymbolLabel::refit() {
     font_ = style::symbolFont(points_);
     glyph_ = style::symbolText(name_);
-    drawable_ = style::drawable(font_);
+    drawable_ = style::symbolsDrawable();
     updateGeometry();
     update();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace orvane::style {
 namespace {
@@ -73,13 +74,33 @@ bool emojiFontAvailable() {
     return QFontDatabase::families().contains(QString::fromLatin1(emojiFamily));
 }
 
+namespace {
+
+std::optional<bool>& knownDrawable() {
+    static std::optional<bool> known;
+    return known;
+}
+
+}  // namespace
+
 bool loadSymbolFont() {
-    if (symbolFontAvailable())
-        return true;
+    // The font database lists every face fontconfig knows, the package's WOFF2 and WOFF copies
+    // among them, and the face registered last draws the family. FreeType inflates a WOFF2 face
+    // into memory at every load, where it maps a TrueType file: the TrueType file is registered
+    // last, also when the family is listed already.
+    bool available = symbolFontAvailable();
     const QString path = QString::fromLatin1(symbolFontPath);
-    if (!QFile::exists(path))
-        return false;
-    return QFontDatabase::addApplicationFont(path) >= 0 && symbolFontAvailable();
+    if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+        available = available || symbolFontAvailable();
+    knownDrawable() = available;
+    return available;
+}
+
+bool symbolsDrawable() {
+    auto& known = knownDrawable();
+    if (!known)
+        known = symbolFontAvailable();
+    return *known;
 }
 
 QFont symbolFont(double points) {

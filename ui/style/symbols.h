@@ -39,6 +39,10 @@ QString symbolText(std::string_view name);
 // application object exists.
 bool loadSymbolFont();
 bool symbolFontAvailable();
+// Whether symbols draw as glyphs: what loadSymbolFont found, or else the font database's answer,
+// asked once. Unlike asking the matched font, it loads no font engine, so a symbol's first
+// load waits for its first paint.
+bool symbolsDrawable();
 bool emojiFontAvailable();
 
 // The font that draws a symbol at the size a system symbol of that point size would have: the
