@@ -182,7 +182,7 @@ void OrvaneStore::tick() {
     const double uptime = services_.clock.uptime();
     const double uptimeStep = uptime - lastUptime_;
     const double wallStep = now - lastTick_;
-    const bool active = services_.input.secondsSinceLastInput() < idleLimit;
+    const bool active = services_.input.inputWithin(idleLimit);
 
     // Shares the history's storage until something in it changes.
     OrvaneState copy = state_.get();
