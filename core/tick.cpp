@@ -182,7 +182,7 @@ void OrvaneStore::tick() {
     const double uptime = services_.clock.uptime();
     const double uptimeStep = uptime - lastUptime_;
     const double wallStep = now - lastTick_;
-    const bool active = services_.input.secondsSinceLastInput() < idleLimit;
+    const bool active = services_.input.inputWithin(idleLimit);
 
     // Shares the history's storage until something in it changes.
     OrvaneState copy = state_.get();
@@ -204,11 +204,21 @@ void OrvaneStore::tick() {
     replanDailyGoals(copy, now);
 
     const OrvaneState& current = state_.get();
-    const bool changed = copy.activeSeconds != current.activeSeconds ||
-                         copy.cents != current.cents ||
+    const bool activeChanged = copy.activeSeconds != current.activeSeconds;
+    const bool changed = copy.cents != current.cents ||
                          copy.history.size() != current.history.size() || !fresh.empty();
+    if (!changed) {
+        if (!activeChanged)
+            return;
+        // Only the banked seconds moved: they wait in memory until enough of them are unsaved,
+        // the next other change or the quit writes them.
+        if (std::abs(copy.activeSeconds - fileActive_) < unsavedActiveLimit) {
+            state_.set(std::move(copy));
+            return;
+        }
+    }
     // A failed save announces nothing: the entries stay un-notified and the next tick finds them.
-    if (!changed || !save(std::move(copy)) || fresh.empty())
+    if (!save(std::move(copy)) || fresh.empty())
         return;
 
     reminderPopups_.update([&](std::vector<Occurrence>& popups) {

@@ -135,6 +135,7 @@ void Controller::terminate() {
         return;
     terminated_ = true;
     keeper_.stop();
+    store_.flush();
     dockSession_.restore();
 }
 

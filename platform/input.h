@@ -15,6 +15,10 @@ class Input {
     // Seconds since the last keyboard or pointer input of the whole session.
     virtual double secondsSinceLastInput() const = 0;
 
+    // Whether there was input within the last `seconds`. Input ages no faster than time passes,
+    // so an implementation may answer yes from an earlier reading without asking again.
+    virtual bool inputWithin(double seconds) const { return secondsSinceLastInput() < seconds; }
+
     virtual MouseButtons mouseButtons() const = 0;
 };
 

@@ -12,6 +12,7 @@ std::string FakeOpening::expandTilde(std::string_view path) const {
 }
 
 std::optional<std::string> FakeOpening::defaultHandler(const std::string& mimeType) const {
+    ++handlerQuestions;
     const auto found = handlers.find(mimeType);
     if (found == handlers.end())
         return std::nullopt;

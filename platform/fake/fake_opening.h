@@ -25,6 +25,7 @@ class FakeOpening final : public Opening {
     std::map<std::string, std::string> names;     // desktop entry path -> Name
     std::vector<std::string> openedUrls;
     std::vector<std::string> openedPaths;
+    mutable int handlerQuestions = 0;
 };
 
 }  // namespace orvane::platform

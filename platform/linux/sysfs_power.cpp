@@ -56,7 +56,7 @@ std::optional<BatteryCapacity> pair(const std::filesystem::path& supply, const c
 
 SysfsPower::SysfsPower(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::optional<BatteryCapacity> SysfsPower::firstBattery() const {
+std::optional<std::filesystem::path> SysfsPower::findBattery() const {
     std::error_code error;
     std::vector<std::filesystem::path> supplies;
     for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
@@ -65,15 +65,25 @@ std::optional<BatteryCapacity> SysfsPower::firstBattery() const {
     }
     std::sort(supplies.begin(), supplies.end());
     for (const auto& supply : supplies) {
-        if (attribute(supply / "type") != "Battery" || attribute(supply / "scope") == "Device") {
-            continue;
-        }
-        if (auto energy = pair(supply, "energy_now", "energy_full")) {
-            return energy;
-        }
-        return pair(supply, "charge_now", "charge_full");
+        if (attribute(supply / "type") == "Battery" && attribute(supply / "scope") != "Device")
+            return supply;
     }
     return std::nullopt;
+}
+
+std::optional<BatteryCapacity> SysfsPower::firstBattery() const {
+    const auto now = std::chrono::steady_clock::now();
+    std::error_code error;
+    if (!lookedAt_ || now - *lookedAt_ >= lookAgainAfter ||
+        (battery_ && !std::filesystem::exists(*battery_ / "type", error))) {
+        battery_ = findBattery();
+        lookedAt_ = now;
+    }
+    if (!battery_)
+        return std::nullopt;
+    if (auto energy = pair(*battery_, "energy_now", "energy_full"))
+        return energy;
+    return pair(*battery_, "charge_now", "charge_full");
 }
 
 }  // namespace orvane::platform

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -77,6 +78,21 @@ double X11Input::secondsSinceLastInput() const {
     if (!idle)
         idle = busFirst_ ? screenSaverIdle() : busIdle();
     return idle.value_or(unknownIdle);
+}
+
+bool X11Input::inputWithin(double seconds) const {
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double now = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) / 1e9;
+    if (lastReading_ && lastReading_->age + (now - lastReading_->at) < seconds)
+        return true;
+    // Taken before asking, the reading's time makes its age an upper bound later on.
+    const double age = secondsSinceLastInput();
+    if (age < unknownIdle)
+        lastReading_ = Reading{age, now};
+    else
+        lastReading_.reset();
+    return age < seconds;
 }
 
 MouseButtons X11Input::mouseButtons() const {

@@ -18,10 +18,19 @@ class X11Input final : public Input {
 
     // A very large value when no source answers, so that nobody counts as active by accident.
     double secondsSinceLastInput() const override;
+    // Asks only when the last answer, aged by the time since, no longer settles it: while
+    // someone is at the machine that is once every few minutes instead of at every tick.
+    bool inputWithin(double seconds) const override;
     MouseButtons mouseButtons() const override;
 
   private:
     std::optional<double> screenSaverIdle() const;
+
+    struct Reading {
+        double age;
+        double at;  // CLOCK_BOOTTIME seconds, which run on while the computer sleeps
+    };
+    mutable std::optional<Reading> lastReading_;
 
     x11::Connection x11_;
     bool screenSaver_ = false;

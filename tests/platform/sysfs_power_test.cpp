@@ -110,6 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+const Supply battery = {{"type", "Battery\n"}, {"energy_now", "40\n"}, {"energy_full", "50\n"}};
+
+void write(TempFolder& root, const std::string& name, const Supply& supply) {
+    for (const auto& [attribute, content] : supply)
+        root.write(std::filesystem::path(name) / attribute, content);
+}
+
+TEST(SysfsPower, FollowsTheLevelOfTheBatteryItFoundAndLooksAgainWhenItGoes) {
+    TempFolder root;
+    write(root, "BAT1", battery);
+    const SysfsPower power(root.path());
+    ASSERT_EQ(power.firstBattery(), (BatteryCapacity{40, 50}));
+    root.write("BAT1/energy_now", "35\n");
+    EXPECT_EQ(power.firstBattery(), (BatteryCapacity{35, 50}));
+
+    write(root, "BAT0", {{"type", "Battery\n"}, {"charge_now", "1\n"}, {"charge_full", "4\n"}});
+    std::filesystem::remove_all(root.path() / "BAT1");
+    EXPECT_EQ(power.firstBattery(), (BatteryCapacity{1, 4}));
+}
+
 TEST(SysfsPower, GivesNothingForAMissingRoot) {
     EXPECT_EQ(SysfsPower("/nonexistent/power_supply").firstBattery(), std::nullopt);
 }

@@ -2,6 +2,7 @@
 #include "platform/linux/x11_input.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -37,6 +38,36 @@ TEST(X11Input, IdleTimeRestartsWithInputAndGrowsWithout) {
         << "idle time stayed near " << input.secondsSinceLastInput();
     ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
     EXPECT_LT(input.secondsSinceLastInput(), 1.0);
+}
+
+// Requests sent on Qt's connection while act runs, from the sequence numbers of two no-ops
+// around it.
+template <class Act>
+unsigned requestsDuring(Act&& act) {
+    xcb_connection_t* connection = orvane::testing::X11Probe().connection();
+    const unsigned before = xcb_no_operation(connection).sequence;
+    act();
+    const unsigned after = xcb_no_operation(connection).sequence;
+    return after - before - 1;
+}
+
+TEST(X11Input, RecentInputIsKnownWithoutAskingAgainUntilItMayHaveAged) {
+    ORVANE_REQUIRE_DESKTOP();
+    X11Input input;
+    ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
+    ASSERT_TRUE(xdotool({"mousemove", "1310", "860"}));
+    bool within = false;
+    EXPECT_GE(requestsDuring([&] { within = input.inputWithin(2.0); }), 1u);
+    EXPECT_TRUE(within);
+    EXPECT_EQ(requestsDuring([&] { within = input.inputWithin(2.0); }), 0u);
+    EXPECT_TRUE(within);
+
+    // Two seconds on, the last answer no longer settles it: the server is asked again.
+    QThread::msleep(2100);
+    EXPECT_GE(requestsDuring([&] { within = input.inputWithin(2.0); }), 1u);
+    EXPECT_FALSE(within);
+    ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
+    EXPECT_TRUE(input.inputWithin(2.0));
 }
 
 TEST(X11Input, ButtonsFollowThePointer) {

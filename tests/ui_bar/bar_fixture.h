@@ -84,8 +84,10 @@ class BarTest : public StoreTest {
     }
 
     BarServices services() {
-        return {
-            store(), actions, opening, urls, applications, icons, [this] { return batteryLevel; }};
+        return {store(), actions, opening, urls, applications, icons, [this] {
+                    ++batteryReads;
+                    return batteryLevel;
+                }};
     }
 
     // Builds the bar over the started store and shows it on the stored edge.
@@ -147,6 +149,7 @@ class BarTest : public StoreTest {
     platform::Icons icons;
     FakeBarActions actions;
     std::optional<std::string> batteryLevel;
+    int batteryReads = 0;
 
   private:
     QTemporaryDir folder_;

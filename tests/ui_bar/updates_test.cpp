@@ -209,6 +209,24 @@ TEST_F(UpdatesTest, ATickThatMovesOnlyNowRepaintsOnlyTheClock) {
     EXPECT_EQ(bar().clock()->timeText(), QStringLiteral("12:01 AM"));
 }
 
+// While someone works the tick banks seconds at every turn; the bar shows none of them.
+TEST_F(UpdatesTest, ATickThatBanksActiveSecondsAsksForNothingMore) {
+    opening.handlers["inode/directory"] = entry("files", "Files", "system-file-manager");
+    start();
+    showBar();
+    batteryLevel = "80%";
+    const int questions = opening.handlerQuestions;
+    const int reads = batteryReads;
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(5);
+        store().tick();
+    }
+    settle();
+    ASSERT_EQ(state().activeSeconds, 15);
+    EXPECT_EQ(opening.handlerQuestions, questions) << "the default pins were looked up again";
+    EXPECT_EQ(batteryReads, reads + 3) << "one battery reading a tick";
+}
+
 TEST_F(UpdatesTest, TheBatteryIsAbsentWithoutALevelAndLeavesNoGap) {
     startWith(0);
     batteryLevel.reset();

@@ -37,6 +37,16 @@ bool isVertical(const std::string& edge) {
     return edge == "Left" || edge == "Right";
 }
 
+// Whether only the banked seconds, which the bar does not show, changed. The shared history
+// makes the comparison cheap while it is the same.
+bool onlyBankedSecondsChanged(const OrvaneState& shown, const OrvaneState& state) {
+    if (shown.activeSeconds == state.activeSeconds)
+        return false;
+    OrvaneState banked = state;
+    banked.activeSeconds = shown.activeSeconds;
+    return shown == banked;
+}
+
 // The wallet, the battery and the clock draw their text themselves; a reader takes them for
 // text, read by their names.
 QAccessibleInterface* textAccessible(const QString& /*key*/, QObject* object) {
@@ -172,6 +182,11 @@ QSize Bar::sizeHint() const {
 }
 
 void Bar::followState(const OrvaneState& state) {
+    if (followed_ && onlyBankedSecondsChanged(*followed_, state)) {
+        followed_->activeSeconds = state.activeSeconds;
+        return;
+    }
+    followed_ = state;
     const bool vertical = isVertical(state.edge);
     if (!axisShown_ || vertical != vertical_)
         applyAxis(vertical);

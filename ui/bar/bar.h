@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ class Bar : public QWidget {
     std::string edge_;
     QString petName_;
     bool showBattery_ = false;
+    // The state last followed: while someone works, the tick changes only the banked seconds,
+    // which the bar does not show.
+    std::optional<OrvaneState> followed_;
 
     Subscription stateSubscription_;
     Subscription nowSubscription_;
