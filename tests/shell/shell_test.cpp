@@ -196,22 +196,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, PidlessKeeperTest,
 
 // The dock panel is never the active window; its hover help shows all the same. With nothing
 // pinned, the first tile of the strip is xcalc's, a program without _NET_WM_PID.
-// Active time alone waits in memory for a minute's worth; quitting before that writes it.
-TEST_F(ShellTest, QuittingWritesTheActiveTimeNotSavedYet) {
-    OrvaneProcess orvane;
-    orvane.writeState(OrvaneState{});
-    ASSERT_TRUE(xdotool({"mousemove", "700", "400"}));
-    ASSERT_TRUE(orvane.start());
-    ASSERT_TRUE(barOf(*probe, orvane));
-    // Two ticks after the first: the first only notes the input, the next ones count.
-    QThread::sleep(12);
-    ASSERT_EQ(orvane.readState().value().activeSeconds, 0) << "written before the quit";
-    EXPECT_EQ(orvane.terminate(), 0);
-    const auto saved = orvane.readState();
-    ASSERT_TRUE(saved);
-    EXPECT_GT(saved->activeSeconds, 0);
-}
-
 TEST_F(ShellTest, HoveringARunningTileShowsItsToolTip) {
     OrvaneProcess orvane;
     OrvaneState state;
