@@ -51,7 +51,6 @@ bool OrvaneStore::load() {
         if (decoded) {
             known_ = services_.files.stamp(url_);
             state_.set(std::move(decoded).value());
-            fileActive_ = state_->activeSeconds;
             return true;
         }
         readProblem_ = decoded.error().description;
@@ -84,7 +83,6 @@ bool OrvaneStore::restoreBackup() {
     lastTick_ = now;
     lastUptime_ = services_.clock.uptime();
     state_.set(std::move(restored).value());
-    fileActive_ = state_->activeSeconds;
     error_.set("");
     start();
     return true;
@@ -122,14 +120,8 @@ bool OrvaneStore::save(OrvaneState copy) {
         // Also when none was made today: a run that died before its pruning left one too many.
         backups().prune();
     }
-    fileActive_ = copy.activeSeconds;
     state_.set(std::move(copy));
     return true;
-}
-
-void OrvaneStore::flush() {
-    if (!saveBlocked_ && state_->activeSeconds != fileActive_)
-        save(state_.get());
 }
 
 std::string OrvaneStore::shownError(const std::string& error) const {

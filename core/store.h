@@ -61,9 +61,6 @@ class OrvaneStore {
     static constexpr double idleLimit = 300.0;        // input younger than this is activity
     static constexpr double largestCountedGap = 7.5;  // a later tick counts no active time
     static constexpr double secondsPerCoin = 180.0;
-    // Active time alone reaches the file once this much of it is unsaved: a crash loses less
-    // than that, never a coin, and an idle-looking minute of reading costs one write, not twelve.
-    static constexpr double unsavedActiveLimit = 60.0;
     static constexpr std::int64_t centsPerActiveCoin = 100;
     static constexpr std::int64_t claimReward = 500;
     static constexpr const char* notificationTitle = "Pivlo";
@@ -94,10 +91,6 @@ class OrvaneStore {
 
     // The periodic step, run every tickInterval seconds and once at start.
     void tick();
-
-    // Writes the active time the file does not hold yet; for the quit path. Every other change
-    // is written when it happens, and with it the active time counted so far.
-    void flush();
 
     // Plans the goal's first reminders and adds it with them; error() says why when it cannot.
     void addGoal(Goal goal);
@@ -160,9 +153,6 @@ class OrvaneStore {
     Property<std::vector<platform::RunningApp>> running_;
     Property<std::vector<Occurrence>> reminderPopups_;
 
-    // The active seconds the save file holds; state() may be ahead of it by less than
-    // unsavedActiveLimit.
-    double fileActive_ = 0;
     Instant lastTick_ = 0;
     double lastUptime_ = 0;
     bool lastActive_ = false;

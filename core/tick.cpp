@@ -204,21 +204,11 @@ void OrvaneStore::tick() {
     replanDailyGoals(copy, now);
 
     const OrvaneState& current = state_.get();
-    const bool activeChanged = copy.activeSeconds != current.activeSeconds;
-    const bool changed = copy.cents != current.cents ||
+    const bool changed = copy.activeSeconds != current.activeSeconds ||
+                         copy.cents != current.cents ||
                          copy.history.size() != current.history.size() || !fresh.empty();
-    if (!changed) {
-        if (!activeChanged)
-            return;
-        // Only the banked seconds moved: they wait in memory until enough of them are unsaved,
-        // the next other change or the quit writes them.
-        if (std::abs(copy.activeSeconds - fileActive_) < unsavedActiveLimit) {
-            state_.set(std::move(copy));
-            return;
-        }
-    }
     // A failed save announces nothing: the entries stay un-notified and the next tick finds them.
-    if (!save(std::move(copy)) || fresh.empty())
+    if (!changed || !save(std::move(copy)) || fresh.empty())
         return;
 
     reminderPopups_.update([&](std::vector<Occurrence>& popups) {

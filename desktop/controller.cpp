@@ -135,7 +135,6 @@ void Controller::terminate() {
         return;
     terminated_ = true;
     keeper_.stop();
-    store_.flush();
     dockSession_.restore();
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,112 +30,7 @@ TEST_F(TickTest, ThirtySixActiveIntervalsPayExactlyOneCoin) {
     EXPECT_EQ(state().cents, 100);
     EXPECT_EQ(state().activeSeconds, 0);
     EXPECT_EQ(saved().cents, 100);
-    // The banked seconds alone reach the file at each full minute unsaved; the coin at once.
-    EXPECT_EQ(files.writes, 3);
-}
-
-// What the save file holds of the active time while the ticks count it.
-class UnsavedActiveTimeTest : public ReminderStoreTest {
-  protected:
-    double fileActive() const { return saved().activeSeconds; }
-    // All active time a state has counted: paid out in coins, and banked.
-    static double counted(const OrvaneState& state) {
-        return static_cast<double>(state.cents) / 100.0 * OrvaneStore::secondsPerCoin +
-               state.activeSeconds;
-    }
-};
-
-TEST_F(UnsavedActiveTimeTest, TheFileNeverLagsAMinuteBehind) {
-    OrvaneState banked;
-    banked.activeSeconds = 17;
-    start(banked);
-    for (int i = 0; i < 100; ++i) {
-        tickAfter(5);
-        EXPECT_LT(counted(state()) - counted(saved()), OrvaneStore::unsavedActiveLimit)
-            << "tick " << i;
-    }
-    // 500 seconds counted: two coins, and a write for each minute between them.
-    EXPECT_EQ(state().cents, 200);
-    EXPECT_EQ(saved().cents, 200);
-    EXPECT_DOUBLE_EQ(state().activeSeconds, 17 + 500 - 360);
-    EXPECT_LE(files.writes, 10);
-}
-
-TEST_F(UnsavedActiveTimeTest, IdleTicksWriteNothing) {
-    start();
-    tickAfter(5);
-    const int writes = files.writes;
-    for (int i = 0; i < 12; ++i)
-        tickAfter(5, 400);
-    EXPECT_EQ(files.writes, writes);
-}
-
-struct CatchUpCase {
-    const char* name;
-    std::function<void(OrvaneStore&)> change;
-    int writes;  // after the change
-};
-
-std::ostream& operator<<(std::ostream& out, const CatchUpCase& c) {
-    return out << c.name;
-}
-
-class UnsavedActiveCatchUpTest : public ReminderStoreTest,
-                                 public ::testing::WithParamInterface<CatchUpCase> {};
-
-// Twenty seconds counted and not written yet; whatever writes next takes them along.
-TEST_P(UnsavedActiveCatchUpTest, TheNextWriteTakesTheUnsavedSecondsAlong) {
-    const CatchUpCase& c = GetParam();
-    start();
-    for (int i = 0; i < 4; ++i)
-        tickAfter(5);
-    ASSERT_EQ(state().activeSeconds, 20);
-    ASSERT_EQ(files.writes, 0);
-    c.change(store());
-    EXPECT_EQ(files.writes, c.writes);
-    if (c.writes > 0)
-        EXPECT_EQ(saved().activeSeconds, 20);
-    EXPECT_EQ(state().activeSeconds, 20);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, UnsavedActiveCatchUpTest,
-    ::testing::Values(CatchUpCase{"Flush", [](OrvaneStore& store) { store.flush(); }, 1},
-                      CatchUpCase{"FlushTwice",
-                                  [](OrvaneStore& store) {
-                                      store.flush();
-                                      store.flush();
-                                  },
-                                  1},
-                      CatchUpCase{"AnotherChange",
-                                  [](OrvaneStore& store) {
-                                      OrvaneState copy = store.state().get();
-                                      copy.edge = "Top";
-                                      store.save(std::move(copy));
-                                  },
-                                  1}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(UnsavedActiveTimeTest, AFlushWithNothingUnsavedWritesNothing) {
-    start();
-    store().flush();
-    tickAfter(5, 400);
-    store().flush();
-    EXPECT_EQ(files.writes, 0);
-}
-
-TEST_F(UnsavedActiveTimeTest, AFailedCatchUpLosesOnlyItsOwnTick) {
-    start();
-    for (int i = 0; i < 11; ++i)
-        tickAfter(5);
-    ASSERT_EQ(state().activeSeconds, 55);
-    files.writeFailure = platform::FakeFiles::once("the disk is full");
-    tickAfter(5);
-    EXPECT_EQ(state().activeSeconds, 55);
-    EXPECT_EQ(store().error().get().rfind(OrvaneStore::saveFailurePrefix, 0), 0u);
-    tickAfter(5);
-    EXPECT_EQ(state().activeSeconds, 60);
-    EXPECT_EQ(fileActive(), 60);
+    EXPECT_EQ(files.writes, 36);  // every counted interval changes the banked seconds
 }
 
 TEST_F(TickTest, TheFirstTickNeverCounts) {
@@ -171,7 +65,7 @@ TEST_P(ActivityTest, CountsOnlyCloseActiveIntervals) {
     input.idleSeconds = c.idleNow;
     store().tick();
     EXPECT_EQ(state().activeSeconds, c.counted);
-    EXPECT_EQ(files.writes, 0);  // seconds short of a minute wait in memory
+    EXPECT_EQ(files.writes, c.counted > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
