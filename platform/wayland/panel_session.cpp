@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* pluginFile = "wayland-shell-integration/liborvane-layer-shell.so";
+constexpr const char* buffersPluginFile =
+    "wayland-graphics-integration-client/liborvane-software-buffers.so";
 
 // The folder holding wayland-shell-integration/ for this executable: beside it in the build
 // tree, or where the install rules put it relative to bin/.
@@ -60,6 +62,10 @@ void prepareLayerShellPanel(const char* argv0) {
     // from it, so windows keep the positions the program gives them. Qt reads this when it
     // connects, before any window exists.
     qputenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS", "1");
+    // Every window paints in software: shared-memory buffers, no EGL or Mesa loaded for them.
+    std::error_code ignored;
+    if (fs::is_regular_file(folder / buffersPluginFile, ignored))
+        qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", wayland::softwareBuffersKey);
 }
 
 void markLayerShellPanel(QWindow& window) {

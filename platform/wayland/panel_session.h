@@ -11,8 +11,9 @@ bool layerShellPanelBuilt();
 
 // Call before QApplication, and only for a native Wayland session with the panel built: adds the
 // plugin's folder, beside the executable in the build tree or in the installed layout, to Qt's
-// library path and names the plugin Qt's shell integration. Windows not marked as the panel stay
-// ordinary xdg-shell windows. Where the plugin is not found nothing changes but one line on
+// library path, names the plugin Qt's shell integration and its neighbour, which keeps every
+// window in shared-memory buffers, Qt's client buffer integration. Windows not marked as the
+// panel stay ordinary xdg-shell windows. Where the plugin is not found nothing changes but one line on
 // stderr: the bar is then an ordinary window.
 void prepareLayerShellPanel(const char* argv0);
 
