@@ -13,8 +13,8 @@ bool layerShellPanelBuilt();
 // plugin's folder, beside the executable in the build tree or in the installed layout, to Qt's
 // library path, names the plugin Qt's shell integration and its neighbour, which keeps every
 // window in shared-memory buffers, Qt's client buffer integration. Windows not marked as the
-// panel stay ordinary xdg-shell windows. Where the plugin is not found nothing changes but one line on
-// stderr: the bar is then an ordinary window.
+// panel stay ordinary xdg-shell windows. Where the plugin is not found nothing changes but one
+// line on stderr: the bar is then an ordinary window.
 void prepareLayerShellPanel(const char* argv0);
 
 // Marks the window as the panel for the plugin: a layer surface on the top layer, anchored to the
