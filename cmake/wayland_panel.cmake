@@ -273,5 +273,7 @@ target_compile_definitions(wayland_panel_session PRIVATE
                            ORVANE_PLUGINS_FROM_BIN="${orvane_plugins_from_bin}"
                            ORVANE_PLUGINS_FROM_BUILD="${orvane_plugins_from_build}")
 if(ORVANE_LAYER_SHELL_PANEL_BUILT)
+  target_include_directories(wayland_panel_session PRIVATE ${orvane_panel_includes})
+  target_link_libraries(wayland_panel_session PRIVATE Qt6::Gui)
   add_dependencies(wayland_panel_session orvane-layer-shell orvane-software-buffers)
 endif()

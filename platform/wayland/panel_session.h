@@ -17,6 +17,11 @@ bool layerShellPanelBuilt();
 // line on stderr: the bar is then an ordinary window.
 void prepareLayerShellPanel(const char* argv0);
 
+// Call once QApplication exists, before the program starts any other: has Qt read now what
+// prepareLayerShellPanel set, which it would otherwise read only for the first window, and takes
+// it out of the environment, so that no program started from Orvane inherits it.
+void settleLayerShellPanel();
+
 // Marks the window as the panel for the plugin: a layer surface on the top layer, anchored to the
 // screen edge it lies along. Qt forgets the mark when it re-creates the window, so call it again
 // after every re-creation (QEvent::WinIdChange). Harmless on any other platform.
