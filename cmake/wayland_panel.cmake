@@ -13,7 +13,8 @@ option(ORVANE_LAYER_SHELL_PANEL "Build the Wayland layer-shell panel plugin when
 
 set(orvane_wayland_sources ${PROJECT_SOURCE_DIR}/.cache/sources)
 set(orvane_layer_shell_dir ${PROJECT_SOURCE_DIR}/platform/wayland/layer_shell)
-# Where the plugin's folder (wayland-shell-integration/) sits, in the build tree and installed.
+# Where the plugins' folder (wayland-shell-integration/, wayland-graphics-integration-client/)
+# sits, in the build tree and installed.
 set(orvane_panel_plugins_build ${PROJECT_BINARY_DIR}/plugins)
 set(orvane_panel_plugins_install ${CMAKE_INSTALL_LIBDIR}/orvane/plugins)
 
@@ -238,6 +239,18 @@ if(NOT orvane_panel_missing)
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   install(TARGETS orvane-layer-shell
           LIBRARY DESTINATION ${orvane_panel_plugins_install}/wayland-shell-integration)
+
+  # The client buffer integration that keeps Qt from loading EGL and Mesa: the plugin's folder
+  # gives Qt both.
+  set(orvane_buffers_dir ${PROJECT_SOURCE_DIR}/platform/wayland/software_buffers)
+  add_library(orvane-software-buffers MODULE ${orvane_buffers_dir}/plugin.cpp)
+  target_include_directories(orvane-software-buffers PRIVATE ${orvane_panel_includes})
+  target_link_libraries(orvane-software-buffers PRIVATE Qt6::WaylandClient Qt6::Gui)
+  set_target_properties(orvane-software-buffers PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${orvane_panel_plugins_build}/wayland-graphics-integration-client
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  install(TARGETS orvane-software-buffers
+          LIBRARY DESTINATION ${orvane_panel_plugins_install}/wayland-graphics-integration-client)
   message(STATUS "Wayland panel: built against QtWaylandClient ${Qt6WaylandClient_VERSION} (${orvane_qt_wayland_debian})")
 else()
   set(ORVANE_LAYER_SHELL_PANEL_BUILT OFF)
@@ -260,5 +273,7 @@ target_compile_definitions(wayland_panel_session PRIVATE
                            ORVANE_PLUGINS_FROM_BIN="${orvane_plugins_from_bin}"
                            ORVANE_PLUGINS_FROM_BUILD="${orvane_plugins_from_build}")
 if(ORVANE_LAYER_SHELL_PANEL_BUILT)
-  add_dependencies(wayland_panel_session orvane-layer-shell)
+  target_include_directories(wayland_panel_session PRIVATE ${orvane_panel_includes})
+  target_link_libraries(wayland_panel_session PRIVATE Qt6::Gui)
+  add_dependencies(wayland_panel_session orvane-layer-shell orvane-software-buffers)
 endif()

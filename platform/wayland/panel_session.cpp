@@ -2,12 +2,17 @@
 #include "platform/wayland/panel_session.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <QVariant>
 #include <QWindow>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+
+#if ORVANE_LAYER_SHELL_PANEL
+#include <qpa/qplatformnativeinterface.h>
+#endif
 
 #include "platform/linux/self_path.h"
 #include "platform/wayland/layer_shell/panel_window.h"
@@ -19,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* pluginFile = "wayland-shell-integration/liborvane-layer-shell.so";
+constexpr const char* buffersPluginFile =
+    "wayland-graphics-integration-client/liborvane-software-buffers.so";
 
 // The folder holding wayland-shell-integration/ for this executable: beside it in the build
 // tree, or where the install rules put it relative to bin/.
@@ -60,6 +67,23 @@ void prepareLayerShellPanel(const char* argv0) {
     // from it, so windows keep the positions the program gives them. Qt reads this when it
     // connects, before any window exists.
     qputenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS", "1");
+    // Every window paints in software: shared-memory buffers, no EGL or Mesa loaded for them.
+    std::error_code ignored;
+    if (fs::is_regular_file(folder / buffersPluginFile, ignored))
+        qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", wayland::softwareBuffersKey);
+}
+
+void settleLayerShellPanel() {
+#if ORVANE_LAYER_SHELL_PANEL
+    if (QGuiApplication::platformName() != QLatin1String("wayland") ||
+        !qEnvironmentVariableIsSet("QT_WAYLAND_SHELL_INTEGRATION"))
+        return;
+    // Qt sets up its shell integration when a window's resource is first asked for; the plugin's
+    // start reads the three variables and clears them. A window that is never created will do.
+    QWindow unshown;
+    if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface())
+        native->nativeResourceForWindow(QByteArrayLiteral("orvane-settle"), &unshown);
+#endif
 }
 
 void markLayerShellPanel(QWindow& window) {

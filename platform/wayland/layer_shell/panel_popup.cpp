@@ -3,6 +3,7 @@
 
 #include <QtWaylandClient/private/qwaylanddisplay_p.h>
 #include <QtWaylandClient/private/qwaylandinputdevice_p.h>
+#include <QtWaylandClient/private/qwaylandsurface_p.h>
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -32,9 +33,7 @@ void movePointer(QWindow* from, QWindow* to) {
 }  // namespace
 
 PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWaylandWindow* parent)
-    : QWaylandShellSurface(window),
-      xdg_surface(shell.popupShell().get_xdg_surface(window->wlSurface())),
-      parent_(parent) {
+    : QWaylandShellSurface(window), shell_(shell), parent_(parent) {
     auto* parentPanel = qobject_cast<PanelSurface*>(parent->shellSurface());
     auto* parentPopup = qobject_cast<PanelPopup*>(parent->shellSurface());
     panel_ = parentPanel != nullptr ? parentPanel : parentPopup->panel();
@@ -43,17 +42,29 @@ PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWayland
     // The compositor keeps the keyboard where it was when the grab starts.
     if (grabbing_ && panel_)
         panel_->holdKeyboard();
+    map();
+    parent->addChildPopup(window);
+    if (grabbing_ && QGuiApplication::topLevelAt(QCursor::pos()) == parent->window())
+        movePointer(parent->window(), window->window());
+}
 
-    const PopupPlacement placement =
-        popupPlacement(parent->geometry(),
-                       window->windowContentGeometry().translated(window->geometry().topLeft()));
-    QtWayland::xdg_positioner positioner(shell.popupShell().create_positioner());
-    positioner.set_size(placement.size.width(), placement.size.height());
-    positioner.set_anchor_rect(placement.anchorRect.x(), placement.anchorRect.y(),
-                               placement.anchorRect.width(), placement.anchorRect.height());
+QRect PanelPopup::frame() {
+    return window()->windowContentGeometry().translated(window()->geometry().topLeft());
+}
+
+void PanelPopup::map() {
+    QWaylandWindow* parent = parent_;
+    auto* parentPanel = qobject_cast<PanelSurface*>(parent->shellSurface());
+    auto* parentPopup = qobject_cast<PanelPopup*>(parent->shellSurface());
+    init(shell_.popupShell().get_xdg_surface(window()->wlSurface()));
+    placed_ = popupPlacement(parent->geometry(), frame());
+    QtWayland::xdg_positioner positioner(shell_.popupShell().create_positioner());
+    positioner.set_size(placed_.size.width(), placed_.size.height());
+    positioner.set_anchor_rect(placed_.anchorRect.x(), placed_.anchorRect.y(),
+                               placed_.anchorRect.width(), placed_.anchorRect.height());
     positioner.set_anchor(QtWayland::xdg_positioner::anchor_top_left);
     positioner.set_gravity(QtWayland::xdg_positioner::gravity_bottom_right);
-    positioner.set_offset(placement.offset.x(), placement.offset.y());
+    positioner.set_offset(placed_.offset.x(), placed_.offset.y());
     // The program keeps its popups on the screen already; sliding only mends what it missed.
     positioner.set_constraint_adjustment(QtWayland::xdg_positioner::constraint_adjustment_slide_x |
                                          QtWayland::xdg_positioner::constraint_adjustment_slide_y);
@@ -63,13 +74,25 @@ PanelPopup::PanelPopup(ShellIntegration& shell, QWaylandWindow* window, QWayland
     positioner.destroy();
     if (parentPanel != nullptr)
         parentPanel->get_popup(popup_->object());
-    parent->addChildPopup(window);
-
-    if (grabbing_) {
+    QtWaylandClient::QWaylandDisplay* display = window()->display();
+    if (grabbing_ && display->lastInputDevice() != nullptr)
         popup_->grab(display->lastInputDevice()->wl_seat(), display->lastInputSerial());
-        if (QGuiApplication::topLevelAt(QCursor::pos()) == parent->window())
-            movePointer(parent->window(), window->window());
-    }
+}
+
+void PanelPopup::follow() {
+    if (!configure_.configured() || !parent_ ||
+        popupPlacement(parent_->geometry(), frame()) == placed_)
+        return;
+    // An xdg_popup cannot move before xdg_wm_base 3 (reposition): the popup that grew or moved
+    // (a popover whose content changed) is unmapped and made again at its new place.
+    popup_.reset();
+    xdg_surface::destroy();
+    QtWaylandClient::QWaylandSurface* surface = window()->waylandSurface();
+    surface->attach(nullptr, 0, 0);
+    surface->commit();
+    configure_ = ConfigureState();
+    map();
+    surface->commit();
 }
 
 PanelPopup::~PanelPopup() {
@@ -125,6 +148,11 @@ void PanelPopup::applyConfigure() {
 
 void PanelPopup::setWindowGeometry(const QRect& rect) {
     set_window_geometry(rect.x(), rect.y(), rect.width(), rect.height());
+    follow();
+}
+
+void PanelPopup::setWindowPosition(const QPoint&) {
+    follow();
 }
 
 }  // namespace orvane::platform::wayland

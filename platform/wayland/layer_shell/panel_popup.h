@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/wayland/layer_shell/configure_state.h"
+#include "platform/wayland/layer_shell/panel_geometry.h"
 #include "qwayland-xdg-shell.h"
 
 namespace orvane::platform::wayland {
@@ -31,6 +32,7 @@ class PanelPopup final : public QtWaylandClient::QWaylandShellSurface,
     bool handleExpose(const QRegion& region) override;
     void applyConfigure() override;
     void setWindowGeometry(const QRect& rect) override;
+    void setWindowPosition(const QPoint& position) override;
 
     // The panel surface at the root of this popup's chain.
     PanelSurface* panel() const { return panel_; }
@@ -53,7 +55,16 @@ class PanelPopup final : public QtWaylandClient::QWaylandShellSurface,
         PanelPopup& owner_;
     };
 
+    // The window's frame in global coordinates.
+    QRect frame();
+    // Gives the surface its xdg_popup role beside the parent, at the window's place.
+    void map();
+    // Makes the popup again where the window moved or grew to.
+    void follow();
+
+    ShellIntegration& shell_;
     QPointer<QtWaylandClient::QWaylandWindow> parent_;
+    PopupPlacement placed_;
     QPointer<PanelSurface> panel_;
     std::unique_ptr<Popup> popup_;
     QPoint configuredOffset_;

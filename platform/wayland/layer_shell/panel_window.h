@@ -10,4 +10,8 @@ inline constexpr char panelWindowProperty[] = "_orvane_layer_shell_panel";
 // The shell-integration key the plugin answers to (its JSON metadata says the same).
 inline constexpr char shellIntegrationKey[] = "orvane-layer-shell";
 
+// The client-buffer-integration key of the plugin that keeps every window in shared memory (its
+// JSON metadata says the same).
+inline constexpr char softwareBuffersKey[] = "orvane-software-buffers";
+
 }  // namespace orvane::platform::wayland

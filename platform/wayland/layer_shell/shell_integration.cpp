@@ -55,9 +55,13 @@ ShellIntegration::ShellIntegration() = default;
 ShellIntegration::~ShellIntegration() = default;
 
 bool ShellIntegration::initialize(QtWaylandClient::QWaylandDisplay* display) {
-    // Both are read by now; programs started from the bar must not inherit them.
+    // Qt reads the client buffer integration when a window or the program first asks for it;
+    // asking here reads it while the variable is still set. All three are read by now, and
+    // programs started from the bar must not inherit them.
+    display->clientBufferIntegration();
     qunsetenv("QT_WAYLAND_SHELL_INTEGRATION");
     qunsetenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS");
+    qunsetenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION");
     toplevels_.reset(QtWaylandClient::QWaylandShellIntegrationFactory::create(
         QStringLiteral("xdg-shell"), display));
     if (!toplevels_) {
