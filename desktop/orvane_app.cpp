@@ -88,6 +88,8 @@ int runOrvane(int argc, char** argv) {
     }
     platform::FontConfigPreload fonts;
     const platform::SessionKind session = chooseSession(std::cerr);
+    const bool userPlatformSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const QByteArray userPlatform = qgetenv("QT_QPA_PLATFORM");
     if (session == platform::SessionKind::x11) {
         if (!platform::x11DisplayAnswers(orvaneCommand.program, std::cerr))
             return 1;
@@ -106,6 +108,15 @@ int runOrvane(int argc, char** argv) {
     QApplication::setApplicationName("Orvane");
     QApplication::setDesktopFileName("app.orvane.Orvane");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt has read its platform; programs started from the bar, the dock guard first, choose their
+    // own as they would without Orvane.
+    if (userPlatformSet)
+        qputenv("QT_QPA_PLATFORM", userPlatform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
+#if ORVANE_WAYLAND_SERVICES
+    platform::settleLayerShellPanel();
+#endif
     if (!busAnswers) {
         platform::explainRefusal("Orvane", "Orvane cannot start: the session bus does not answer.");
         return 1;

@@ -32,7 +32,7 @@ constexpr const char* buffersPluginFile =
 fs::path pluginFolder(const fs::path& executable) {
     const fs::path folder = executable.parent_path();
     std::error_code ignored;
-    for (const fs::path candidate :
+    for (const fs::path& candidate :
          {folder / ORVANE_PLUGINS_FROM_BUILD, folder / ORVANE_PLUGINS_FROM_BIN}) {
         if (fs::is_regular_file(candidate / pluginFile, ignored))
             return candidate.lexically_normal();

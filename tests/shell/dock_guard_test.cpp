@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,22 @@ TEST_F(DockGuardTest, AfterAQuitTheGuardEndsAndTouchesNothing) {
     EXPECT_TRUE(ended(*watching));
     EXPECT_EQ(dockAutoHide(), "0");
     EXPECT_TRUE(dockSessionClosed(orvane));
+}
+
+// Orvane picks its toolkit platform for itself alone: the programs it starts, its guard first,
+// get the session's environment as it was.
+TEST_F(DockGuardTest, TheGuardInheritsNoToolkitPlatformChoice) {
+    OrvaneProcess orvane;
+    ASSERT_TRUE(startOnXfce(*probe, orvane));
+    const auto watching = guard(orvane);
+    ASSERT_TRUE(watching);
+    std::ifstream file("/proc/" + std::to_string(*watching) + "/environ", std::ios::binary);
+    std::vector<std::string> qtVariables;
+    for (std::string entry; std::getline(file, entry, '\0');) {
+        if (entry.starts_with("QT_QPA_") || entry.starts_with("QT_WAYLAND_"))
+            qtVariables.push_back(entry);
+    }
+    EXPECT_TRUE(qtVariables.empty()) << ::testing::PrintToString(qtVariables);
 }
 
 // A new run started the moment the old one is killed: whichever of it and the old run's guard

@@ -48,6 +48,8 @@ class OrvaneProcess {
         environment.insert("XDG_DATA_HOME", home + "/.local/share");
         environment.insert("XDG_CONFIG_HOME", home + "/.config");
         environment.remove("XDG_CURRENT_DESKTOP");
+        // The test program's own choice; a user's session seldom sets one.
+        environment.remove("QT_QPA_PLATFORM");
         for (const QString& key : extra.keys())
             environment.insert(key, extra.value(key));
         process_.setProcessEnvironment(environment);
