@@ -14,8 +14,10 @@
 #include <QProcess>
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "desktop/placement.h"
 #include "tests/shell/orvane_process.h"
@@ -156,6 +158,35 @@ INSTANTIATE_TEST_SUITE_P(Edges, WaylandBarEdgeTest,
                          ::testing::Values(EdgeCase{"Bottom"}, EdgeCase{"Top"}, EdgeCase{"Left"},
                                            EdgeCase{"Right"}),
                          [](const auto& info) { return std::string(info.param.edge); });
+
+// The bar and its windows draw in software: the program maps no part of the GL stack beyond the
+// two dispatch stubs its toolkit links, and the programs it starts inherit none of the
+// variables that chose the panel.
+TEST_F(WaylandShellTest, TheBarLoadsNoGraphicsDriverAndLeavesItsChildrenTheirEnvironment) {
+    EXPECT_NO_FATAL_FAILURE(startOrvane(OrvaneState{}));
+    const std::string pid = std::to_string(orvane.processId());
+    std::ifstream maps("/proc/" + pid + "/maps");
+    std::set<std::string> drivers;
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* part : {"/dri/", "libEGL_mesa", "libGLX_mesa", "libgallium", "libLLVM"}) {
+            if (line.find(part) != std::string::npos)
+                drivers.insert(line.substr(line.find('/')));
+        }
+    }
+    EXPECT_TRUE(drivers.empty()) << ::testing::PrintToString(drivers);
+
+    std::vector<std::string> inherited;
+    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+    for (std::string child; children >> child;) {
+        std::ifstream environment("/proc/" + child + "/environ", std::ios::binary);
+        for (std::string entry; std::getline(environment, entry, '\0');) {
+            if (entry.starts_with("QT_QPA_PLATFORM") || entry.starts_with("QT_WAYLAND_"))
+                inherited.push_back(child + ": " + entry);
+        }
+    }
+    EXPECT_TRUE(inherited.empty()) << ::testing::PrintToString(inherited);
+    EXPECT_EQ(orvane.terminate(), 0);
+}
 
 // A native client (foot) and an XWayland one (xterm) each get a running tile, and clicking a tile
 // brings its window forward. The strip's order is the program's business, so each tile is
