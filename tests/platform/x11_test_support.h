@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/child_process.h"
+
 namespace orvane::testing {
 
 // Waits for something the X server or another program does, letting Qt handle events
@@ -138,20 +140,7 @@ class TestProgram {
     using Finder = std::function<std::optional<xcb_window_t>(const X11Probe&, std::int64_t pid)>;
 
     TestProgram(const QString& program, const QStringList& arguments, Finder finder)
-        : finder_(std::move(finder)) {
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start();
-        process_.waitForStarted();
-    }
-    TestProgram(const TestProgram&) = delete;
-    TestProgram& operator=(const TestProgram&) = delete;
-    ~TestProgram() {
-        process_.kill();
-        process_.waitForFinished();
-    }
+        : process_(program, arguments), finder_(std::move(finder)) {}
 
     std::int64_t processId() const { return process_.processId(); }
 
@@ -163,7 +152,7 @@ class TestProgram {
     }
 
   protected:
-    QProcess process_;
+    ChildProcess process_;
 
   private:
     Finder finder_;
@@ -203,7 +192,6 @@ class PidlessProgram : public TestProgram {
                                           "label .l -text {No _NET_WM_PID}\npack .l\n")
                                .arg(title, geometry)
                                .toUtf8());
-            process_.waitForBytesWritten();
         }
     }
 };

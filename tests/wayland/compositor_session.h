@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/child_process.h"
 #include "tests/platform/x11_test_support.h"
 #include "tests/shell/shell_support.h"
 #include "tests/wayland/virtual_pointer.h"
@@ -231,20 +232,8 @@ inline std::optional<Frame> changedArea(const QImage& before, const QImage& afte
 // one on XWayland.
 class SwayClient {
   public:
-    SwayClient(const QString& program, const QStringList& arguments) {
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start();
-        process_.waitForStarted();
-    }
-    SwayClient(const SwayClient&) = delete;
-    SwayClient& operator=(const SwayClient&) = delete;
-    ~SwayClient() {
-        process_.kill();
-        process_.waitForFinished();
-    }
+    SwayClient(const QString& program, const QStringList& arguments)
+        : process_(program, arguments) {}
 
     std::int64_t processId() const { return process_.processId(); }
 
@@ -265,7 +254,7 @@ class SwayClient {
     }
 
   private:
-    QProcess process_;
+    ChildProcess process_;
 };
 
 }  // namespace orvane::testing
