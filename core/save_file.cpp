@@ -56,11 +56,11 @@ class Reader {
     bool history(dom::element element, SharedList<Occurrence>& out);
     bool owned(dom::element element, std::set<std::string>& out);
 
-    bool fail(std::string description) {
-        error_ = std::move(description);
+    bool fail(std::string message) {
+        error_ = std::move(message);
         return false;
     }
-    // Prefixes the description with where the problem is; called on the way out, so the
+    // Prefixes the message with where the problem is; called on the way out, so the
     // outermost place ends up first ("history: entry 12: due: ...").
     bool within(std::string_view where, std::size_t index) {
         error_.insert(0, std::string(where) + " " + std::to_string(index) + ": ");

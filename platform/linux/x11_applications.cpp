@@ -59,16 +59,7 @@ X11Applications::X11Applications(DesktopEntries& entries)
     : entries_(entries), ownProcess_(getpid()) {
     if (!x11_.usable())
         return;
-    // Qt listens to the root window's properties already; make sure without taking its
-    // other events away.
-    const auto attributes = x11_.await<xcb_get_window_attributes_reply_t>(
-        xcb_get_window_attributes(x11_.get(), x11_.root()));
-    if (attributes) {
-        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        if (mask != attributes->your_event_mask)
-            xcb_change_window_attributes(x11_.get(), x11_.root(), XCB_CW_EVENT_MASK, &mask);
-        watching_ = true;
-    }
+    watching_ = x11_.watchRootProperties();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

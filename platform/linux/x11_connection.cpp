@@ -114,6 +114,17 @@ xcb_get_property_cookie_t Connection::requestProperty(xcb_window_t window, xcb_a
                             maxLongs);
 }
 
+bool Connection::watchRootProperties() const {
+    const auto attributes =
+        await<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes(connection_, root_));
+    if (!attributes)
+        return false;
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (mask != attributes->your_event_mask)
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    return true;
+}
+
 void Connection::sendToRoot(xcb_window_t window, Atom type,
                             const std::array<std::uint32_t, 5>& data) const {
     if (!connection_)

@@ -91,6 +91,11 @@ class Connection {
         return requestProperty(window, atom(property), maxLongs);
     }
 
+    // Makes sure the root window's property changes reach this connection, without taking Qt's
+    // other root events away (Qt usually listens to them already). False when the server did not
+    // answer in time.
+    bool watchRootProperties() const;
+
     // Sends a client message to the root window, as EWMH requests to the window manager go.
     void sendToRoot(xcb_window_t window, Atom type, const std::array<std::uint32_t, 5>& data) const;
 

@@ -86,8 +86,10 @@ std::optional<std::int64_t> WindowOwners::answer(const Question& question,
         if (const auto ids = x11_.await<xcb_res_query_client_ids_reply_t>(*question.client, by)) {
             for (auto id = xcb_res_query_client_ids_ids_iterator(ids.get()); id.rem;
                  xcb_res_client_id_value_next(&id)) {
-                if ((id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-                    xcb_res_client_id_value_value_length(id.data) >= 1)
+                // The client and kind of id the value answers for, and its length in bytes.
+                const auto& [answered, bytesLong] = *id.data;
+                if ((answered.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+                    bytesLong >= sizeof(std::uint32_t))
                     facts.clientPid = *xcb_res_client_id_value_value(id.data);
             }
         }

@@ -34,15 +34,8 @@ xcb_window_t id(WindowHandle window) {
 X11WindowControl::X11WindowControl() {
     if (!x11_.usable())
         return;
-    // Qt listens to the root window's properties already; make sure without taking its other
-    // events away.
-    const auto attributes = x11_.await<xcb_get_window_attributes_reply_t>(
-        xcb_get_window_attributes(x11_.get(), x11_.root()));
-    if (!attributes)
+    if (!x11_.watchRootProperties())
         return;
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (mask != attributes->your_event_mask)
-        xcb_change_window_attributes(x11_.get(), x11_.root(), XCB_CW_EVENT_MASK, &mask);
     rootWatched_ = true;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }

@@ -52,12 +52,7 @@ class PlannerKeyboardTest : public testing_support::PlannerTest {
     static bool tabTo(const std::string& name) { return testing_support::tabTo(name); }
 };
 
-struct TabCase {
-    const char* tab;
-    std::vector<std::string> order;
-
-    friend void PrintTo(const TabCase& tab, std::ostream* out) { *out << tab.tab; }
-};
+using TabCase = testing_support::TabOrderCase;
 
 class PlannerTabOrderTest : public PlannerKeyboardTest,
                             public ::testing::WithParamInterface<TabCase> {};

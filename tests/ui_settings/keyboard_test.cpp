@@ -48,12 +48,7 @@ class SettingsKeyboardTest : public testing_support::SettingsTest {
     static bool tabTo(const std::string& name) { return testing_support::tabTo(name); }
 };
 
-struct TabCase {
-    const char* tab;
-    std::vector<std::string> order;
-
-    friend void PrintTo(const TabCase& tab, std::ostream* out) { *out << tab.tab; }
-};
+using TabCase = testing_support::TabOrderCase;
 
 class SettingsTabOrderTest : public SettingsKeyboardTest,
                              public testing::WithParamInterface<TabCase> {};

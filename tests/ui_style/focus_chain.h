@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ inline std::string describe(const QWidget* widget) {
         return "field " + field->placeholderText().toStdString();
     return widget->metaObject()->className();
 }
+
+// A window's page and the controls Tab must reach on it, in order.
+struct TabOrderCase {
+    const char* tab;
+    std::vector<std::string> order;
+
+    friend void PrintTo(const TabOrderCase& c, std::ostream* out) { *out << c.tab; }
+};
 
 // Where the window system sends a key: the open popup's focused row (or the popup itself), else
 // the focused widget.
