@@ -57,9 +57,9 @@ struct Desk {
         }
         bench.applications.apps = std::move(apps);
         bench.start(saved);
-        bar = std::make_unique<Bar>(BarServices{*bench.store, actions, opening, urls,
-                                                bench.applications, icons,
-                                                [] { return std::optional<std::string>("75%"); }});
+        bar = std::make_unique<Bar>(
+            BarServices{*bench.store, actions, opening, urls, bench.applications, icons,
+                        [] { return std::optional<std::string>("75%"); }, ClockFormsCache()});
         bar->setGeometry(0, 846, 1440, 54);
         bar->show();
         settle();

@@ -72,7 +72,7 @@ void BM_BarBuilt(benchmark::State& run) {
     for (auto _ : run) {
         Bar bar(BarServices{*views.bench.store, views.actions, views.opening, views.urls,
                             views.bench.applications, views.icons,
-                            [] { return std::optional<std::string>("75%"); }});
+                            [] { return std::optional<std::string>("75%"); }, ClockFormsCache()});
         bar.setGeometry(0, 846, 1440, 54);
         bar.show();
         views.settle();

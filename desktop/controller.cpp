@@ -43,6 +43,23 @@ QRect toQRect(const Rect& r) {
                  static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
 }
 
+// Orvane's files in the cache folder; a write that fails leaves the answer to be worked out again.
+ClockFormsCache clockFormsCache(platform::Files& files, const std::filesystem::path& cacheHome) {
+    if (cacheHome.empty())
+        return {};
+    const std::filesystem::path folder = cacheHome / "orvane";
+    return {[&files, folder](const std::string& name) -> std::optional<std::string> {
+                auto bytes = files.readAll(folder / name);
+                if (!bytes)
+                    return std::nullopt;
+                return std::move(bytes).value();
+            },
+            [&files, folder](const std::string& name, const std::string& bytes) {
+                if (files.createFolders(folder))
+                    files.writeAtomically(folder / name, bytes);
+            }};
+}
+
 Rect toRect(const QRect& r) {
     return {static_cast<double>(r.x()), static_cast<double>(r.y()), static_cast<double>(r.width()),
             static_cast<double>(r.height())};
@@ -87,7 +104,8 @@ void Controller::launch() {
     panel_ = std::make_unique<FloatingPanel>();
     bar_ = new Bar(BarServices{store_, *this, services_.opening, services_.urls,
                                services_.applications, services_.icons,
-                               [this] { return Battery::status(services_.power); }});
+                               [this] { return Battery::status(services_.power); },
+                               clockFormsCache(services_.store.files, services_.cacheHome)});
     panel_->setContent(bar_);
     position();
     // The dock session waits on the disk (its marker is synced before the dock changes), so it

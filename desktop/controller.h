@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ struct ShellServices {
     platform::Autostart& autostart;
     std::string currentDesktop;  // XDG_CURRENT_DESKTOP, which picks the dock backend
     std::int64_t ownProcessId = 0;
+    // The user's cache folder ($XDG_CACHE_HOME, else ~/.cache); empty for none.
+    std::filesystem::path cacheHome;
 };
 
 // The composition root of the running program. Members are declared in the order they are

@@ -164,7 +164,7 @@ int runOrvane(int argc, char** argv) {
         storeServices, desktop.screens, desktop.broadcast, chosen.windows, desktop.processes,
         desktop.settings, desktop.power, desktop.opening, desktop.urls, chosen.applications,
         desktop.entries, desktop.icons, desktop.autostart, desktop.currentDesktop,
-        static_cast<std::int64_t>(::getpid())});
+        static_cast<std::int64_t>(::getpid()), desktop.cacheHome});
 
     if (controller.store().saveBlocked()) {
         std::cerr << OrvaneStore::readFailure << '\n' << controller.store().readProblem() << '\n';

@@ -2,14 +2,29 @@
 #include "platform/linux/linux_desktop.h"
 
 #include <QByteArray>
+#include <cstdlib>
 
 namespace orvane::platform {
+
+std::filesystem::path userCacheHome() {
+    // A relative value is ignored, as the base-directory rules ask.
+    const auto absolute = [](const char* value) {
+        return value != nullptr && value[0] == '/' ? std::filesystem::path(value)
+                                                   : std::filesystem::path();
+    };
+    if (auto cache = absolute(std::getenv("XDG_CACHE_HOME")); !cache.empty())
+        return cache;
+    if (auto home = absolute(std::getenv("HOME")); !home.empty())
+        return home / ".cache";
+    return {};
+}
 
 LinuxDesktop::LinuxDesktop()
     : files(PosixFiles::fromEnvironment()),
       autostart(files, XdgAutostart::placesFromEnvironment()),
       entries(applicationFolders(files.dataHome())),
       applications(entries),
-      currentDesktop(qgetenv("XDG_CURRENT_DESKTOP").toStdString()) {}
+      currentDesktop(qgetenv("XDG_CURRENT_DESKTOP").toStdString()),
+      cacheHome(userCacheHome()) {}
 
 }  // namespace orvane::platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/linux/dbus_broadcast.h"
@@ -22,6 +23,9 @@
 #include "platform/posix/system_clock.h"
 
 namespace orvane::platform {
+
+// $XDG_CACHE_HOME, else ~/.cache; empty when neither is an absolute path.
+std::filesystem::path userCacheHome();
 
 // Every real service of the running program on an X11 desktop, built in dependency order (the
 // running applications match windows against the desktop entries). Needs the QApplication.
@@ -46,6 +50,7 @@ struct LinuxDesktop {
     DbusBroadcast broadcast;
     Icons icons;
     std::string currentDesktop;
+    std::filesystem::path cacheHome;
 };
 
 }  // namespace orvane::platform

@@ -84,10 +84,11 @@ class BarTest : public StoreTest {
     }
 
     BarServices services() {
-        return {store(), actions, opening, urls, applications, icons, [this] {
-                    ++batteryReads;
-                    return batteryLevel;
-                }};
+        const auto battery = [this] {
+            ++batteryReads;
+            return batteryLevel;
+        };
+        return {store(), actions, opening, urls, applications, icons, battery, ClockFormsCache()};
     }
 
     // Builds the bar over the started store and shows it on the stored edge.

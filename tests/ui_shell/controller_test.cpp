@@ -49,10 +49,10 @@ QWidget* topLevel(const QString& title, bool panel = false) {
 class ControllerTest : public ::testing::Test {
   protected:
     ControllerTest() {
-        controller = std::make_unique<Controller>(
-            ShellServices{StoreServices{files, clock, timers, notifications, input, applications},
-                          screens, broadcast, windows, processes, settings, power, opening, urls,
-                          applications, entries, icons, autostart, "", 4242});
+        controller = std::make_unique<Controller>(ShellServices{
+            StoreServices{files, clock, timers, notifications, input, applications}, screens,
+            broadcast, windows, processes, settings, power, opening, urls, applications, entries,
+            icons, autostart, "", 4242, std::filesystem::path()});
         controller->launch();
         settle();
     }

@@ -140,7 +140,7 @@ Bar::Bar(BarServices services, QWidget* parent)
     battery_->setObjectName(QStringLiteral("battery"));
     battery_->hide();
 
-    clock_ = new bar::BarClock(this);
+    clock_ = new bar::BarClock(this, services_.clockForms);
     clock_->setObjectName(QStringLiteral("clock"));
 
     for (QWidget* item : items())
@@ -164,7 +164,7 @@ Bar::Bar(BarServices services, QWidget* parent)
 Bar::~Bar() = default;
 
 std::vector<QWidget*> Bar::items() const {
-    std::vector<QWidget*> shown{mainMenu_, search_,  separators_[0], strip_,
+    std::vector<QWidget*> shown{mainMenu_,      search_,  separators_[0], strip_,
                                 separators_[1], planner_, petMenu_};
     if (!blocked_->isHidden())
         shown.push_back(blocked_);

@@ -7,13 +7,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui/bar/bar_services.h"
+
 namespace orvane {
 
 class TextBlock;
 
 namespace bar {
 
-class SkeletonFormat;
+class ClockForms;
 
 // The time as the platform's short time style gives it ("9:41 AM", "09:41").
 QString clockTime(const QLocale& locale, const QDateTime& local);
@@ -30,7 +32,7 @@ class BarClock : public QWidget {
   public:
     static constexpr int columnWidth = 50;
 
-    explicit BarClock(QWidget* parent = nullptr);
+    explicit BarClock(QWidget* parent = nullptr, ClockFormsCache cache = {});
     ~BarClock() override;
 
     bool vertical() const { return vertical_; }
@@ -50,9 +52,9 @@ class BarClock : public QWidget {
     TextBlock* date_;
     TextBlock* compact_;
     bool vertical_ = false;
+    ClockFormsCache cache_;
     // The locale's formats, made again only when the locale changes.
-    std::unique_ptr<SkeletonFormat> hourMinute_;
-    std::unique_ptr<SkeletonFormat> monthDay_;
+    std::unique_ptr<ClockForms> forms_;
     // The wall-clock minute the texts show: the 5-second tick formats anew only when it changes.
     QDate shownDate_;
     int shownMinute_ = -1;

@@ -30,6 +30,13 @@ class BarActions {
     virtual void restoreAndQuit() = 0;
 };
 
+// Small files of answers that can be worked out again, kept between runs: a missing or damaged
+// one is worked out anew. Either call may be empty, for no such files.
+struct ClockFormsCache {
+    std::function<std::optional<std::string>(const std::string& name)> read;
+    std::function<void(const std::string& name, const std::string& bytes)> write;
+};
+
 // Everything the bar reads and calls, all owned by the shell and outliving the bar.
 struct BarServices {
     OrvaneStore& store;
@@ -41,6 +48,8 @@ struct BarServices {
     // The battery text as the bar shows it ("75%"), read afresh at every call; nothing when the
     // computer has no readable battery. The shell passes Battery::status over its power source.
     std::function<std::optional<std::string>()> battery;
+    // Where the clock keeps ICU's answer for the locale.
+    ClockFormsCache clockForms;
 };
 
 }  // namespace orvane
