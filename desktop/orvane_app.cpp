@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QThreadPool>
 #include <QTimer>
 #include <iostream>
 #include <memory>
@@ -108,6 +109,10 @@ int runOrvane(int argc, char** argv) {
     QApplication::setApplicationName("Orvane");
     QApplication::setDesktopFileName("app.orvane.Orvane");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster engine splits a translucent fill of more than about a hundred rows over its
+    // global pool, a thread per core: for a panel's few fills, starting those threads (and ending
+    // them 30 s later) costs more than the work, and each keeps a stack and an allocator arena.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // Qt has read its platform; programs started from the bar, the dock guard first, choose their
     // own as they would without Orvane.
     if (userPlatformSet)
