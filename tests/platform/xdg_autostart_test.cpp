@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/linux_desktop.h"
 #include "platform/linux/self_path.h"
 #include "platform/posix/posix_files.h"
 #include "tests/posix/temp_folder.h"
@@ -231,6 +232,29 @@ TEST(XdgAutostartPlaces, FollowTheBaseDirectoryRules) {
         const auto places = XdgAutostart::placesFromEnvironment();
         EXPECT_EQ(places.configHome, "/home/ann/.config");
         EXPECT_EQ(places.configDirs, std::vector<std::filesystem::path>{"/etc/xdg"});
+    }
+}
+
+TEST(UserCacheHome, FollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* what;
+        const char* home;
+        const char* cacheHome;
+        std::filesystem::path expected;
+    };
+    for (const Case& expected : {
+             Case{"the variable", "/home/ann", "/elsewhere/cache", "/elsewhere/cache"},
+             Case{"a relative one is ignored", "/home/ann", "relative", "/home/ann/.cache"},
+             Case{"unset", "/home/ann", nullptr, "/home/ann/.cache"},
+             Case{"empty", "/home/ann", "", "/home/ann/.cache"},
+             Case{"no home", nullptr, nullptr, ""},
+             Case{"a relative home", "ann", nullptr, ""},
+         }) {
+        SCOPED_TRACE(expected.what);
+        Environment environment;
+        environment.set("HOME", expected.home);
+        environment.set("XDG_CACHE_HOME", expected.cacheHome);
+        EXPECT_EQ(userCacheHome(), expected.expected);
     }
 }
 
