@@ -164,7 +164,7 @@ Bar::Bar(BarServices services, QWidget* parent)
 Bar::~Bar() = default;
 
 std::vector<QWidget*> Bar::items() const {
-    std::vector<QWidget*> shown{mainMenu_,      search_,  separators_[0], strip_,
+    std::vector<QWidget*> shown{mainMenu_, search_,  separators_[0], strip_,
                                 separators_[1], planner_, petMenu_};
     if (!blocked_->isHidden())
         shown.push_back(blocked_);
