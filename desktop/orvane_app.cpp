@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QIcon>
 #include <QThreadPool>
 #include <QTimer>
 #include <iostream>
@@ -180,11 +179,6 @@ int runOrvane(int argc, char** argv) {
                      [&controller] { controller.terminate(); });
     QTimer::singleShot(0, &controller, [&controller] {
         controller.launch();
-        // The icon theme's lookup reads its folders, and the bar shows no icon: the lookup waits
-        // until the bar is on screen.
-        QTimer::singleShot(0, [] {
-            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
-        });
         // By then the start's passing allocations (font lists, locale data, the first paints)
         // are freed.
         QTimer::singleShot(startSettledMs, [] { platform::returnFreedMemory(); });
