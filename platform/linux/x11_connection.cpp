@@ -67,6 +67,14 @@ Connection::Connection() {
     connection_ = connection;
     root_ = screen->root;
 
+    // An atom stays what it is for the server's lifetime, so one set serves every service on
+    // Qt's connection: each of them would otherwise wait for the same answers again.
+    static xcb_connection_t* internedFor = nullptr;
+    static std::array<xcb_atom_t, static_cast<std::size_t>(Atom::count)> interned{};
+    if (internedFor == connection_) {
+        atoms_ = interned;
+        return;
+    }
     std::array<xcb_intern_atom_cookie_t, atomNames.size()> cookies{};
     for (std::size_t i = 0; i < atomNames.size(); ++i) {
         cookies[i] = xcb_intern_atom(
@@ -79,8 +87,12 @@ Connection::Connection() {
         atoms_[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         complete = complete && reply;
     }
-    if (!complete)
+    if (!complete) {
         connection_ = nullptr;
+        return;
+    }
+    internedFor = connection_;
+    interned = atoms_;
 }
 
 void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
