@@ -15,6 +15,7 @@
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/font_preload.h"
 #include "platform/linux/freed_memory.h"
+#include "platform/linux/gio_desktop_entries.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
 #include "platform/linux/session_bus_probe.h"
@@ -104,6 +105,10 @@ int runOrvane(int argc, char** argv) {
     const bool busAnswers = platform::sessionBusAnswers(platform::busAnswerLimit);
     if (!busAnswers)
         platform::forgetSessionBus();
+    // The first look at the desktop entries reads every file in the application folders; it runs
+    // beside the toolkit's start.
+    auto entries = platform::readAhead(
+        platform::applicationFolders(platform::PosixFiles::fromEnvironment().dataHome()));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setDesktopFileName("app.orvane.Orvane");
@@ -125,7 +130,7 @@ int runOrvane(int argc, char** argv) {
     // One Orvane per session, guarded by the session lock, which also holds where there is no
     // bus: a second start shows the running one's settings when it can reach it, else says so.
     platform::DockGuardLink dockGuard;
-    platform::LinuxDesktop desktop;
+    platform::LinuxDesktop desktop(entries.get());
 #if ORVANE_WAYLAND_SERVICES
     std::unique_ptr<platform::WaylandDesktop> wayland;
     if (session == platform::SessionKind::wayland)
