@@ -18,6 +18,7 @@
 #include "platform/linux/gio_desktop_entries.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
+#include "platform/linux/session_bus_connect.h"
 #include "platform/linux/session_bus_probe.h"
 #include "platform/linux/start_refusal.h"
 #include "platform/linux/x11_display.h"
@@ -127,9 +128,16 @@ int runOrvane(int argc, char** argv) {
         return 1;
     }
 
+    platform::SessionBusConnect busConnection;
     // One Orvane per session, guarded by the session lock, which also holds where there is no
     // bus: a second start shows the running one's settings when it can reach it, else says so.
     platform::DockGuardLink dockGuard;
+    // The look and the fonts need neither the bus nor the lock's answer: they are set up while
+    // the bus connection is made.
+    style::useProgramLook(app);
+    platform::setUpIconTheme();
+    fonts.wait();
+    style::loadSymbolFont();
     platform::LinuxDesktop desktop(entries.get());
 #if ORVANE_WAYLAND_SERVICES
     std::unique_ptr<platform::WaylandDesktop> wayland;
@@ -155,11 +163,6 @@ int runOrvane(int argc, char** argv) {
     }
     // Puts the dock back should this run die without quitting; it outlives the controller.
     dockGuard.startGuard();
-
-    style::useProgramLook(app);
-    platform::setUpIconTheme();
-    fonts.wait();
-    style::loadSymbolFont();
 
     ShownNotifications notifications(desktop.notifications);
     StoreServices storeServices{desktop.files, desktop.clock, desktop.timers,
