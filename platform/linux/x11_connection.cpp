@@ -103,9 +103,12 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
     // looks there. It sleeps between looks rather than yielding or polling the socket: the
     // socket stays readable until Qt's thread has read it, so either would spin, and spinning
     // cost more CPU than all the rest of an idle run. A local server answers within a look or
-    // two; the deadline bounds a stalled one.
+    // two; the deadline bounds a stalled one. The first look comes sooner: a local server's
+    // answer is usually there by then, and a start that asks a dozen questions before its first
+    // map would otherwise wait a whole slice for each.
+    const timespec firstSlice{0, 20'000};
     const timespec slice{0, 100'000};
-    for (;;) {
+    for (const timespec* wait = &firstSlice;; wait = &slice) {
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
         if (xcb_poll_for_reply(connection_, sequence, &reply, &error)) {
@@ -116,7 +119,7 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
             xcb_discard_reply(connection_, sequence);
             return nullptr;
         }
-        nanosleep(&slice, nullptr);
+        nanosleep(wait, nullptr);
     }
 }
 
