@@ -161,9 +161,6 @@ int runOrvane(int argc, char** argv) {
         desktop.broadcast.requestActivation();
         return 0;
     }
-    // Puts the dock back should this run die without quitting; it outlives the controller.
-    dockGuard.startGuard();
-
     ShownNotifications notifications(desktop.notifications);
     StoreServices storeServices{desktop.files, desktop.clock, desktop.timers,
                                 notifications, chosen.input,  chosen.applications};
@@ -181,8 +178,12 @@ int runOrvane(int argc, char** argv) {
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&controller] { controller.terminate(); });
-    QTimer::singleShot(0, &controller, [&controller] {
+    QTimer::singleShot(0, &controller, [&controller, &dockGuard] {
         controller.launch();
+        // Puts the dock back should this run die without quitting; it outlives the controller.
+        // Started once the bar is on its way to the screen, and before the dock session, which
+        // follows on a later turn of the loop, changes the dock.
+        dockGuard.startGuard();
         // The icon theme's lookup reads its folders, and the bar shows no icon: the lookup waits
         // until the bar is on screen.
         QTimer::singleShot(0, [] {
