@@ -56,63 +56,80 @@ void WindowKeeper::tick() {
     if (!provider_)
         return;
     const std::optional<BarArea> area = provider_();
-    if (!area || !area->guard)
+    if (!area || !area->guard || !trusted()) {
+        standing_.reset();
         return;
-    if (!trusted())
+    }
+    // A firing that follows no change of the windows or the bar would reach the same verdict:
+    // it asks nothing. The counts are read first, so that a change during the attempt is seen.
+    const auto applications = services_.applications.changes();
+    const auto windows = services_.windows.changes();
+    std::optional<Seen> seen;
+    if (applications && windows)
+        seen = Seen{*area, *applications, *windows};
+    if (seen && seen == standing_)
         return;
-    repair(area->screen, area->bar);
+    standing_.reset();
+    if (repair(area->screen, area->bar))
+        standing_ = seen;
 }
 
-void WindowKeeper::repair(const Rect& screen, const Rect& bar) {
+bool WindowKeeper::repair(const Rect& screen, const Rect& bar) {
     const std::optional<platform::RunningApp> app = services_.applications.frontmost();
     if (!app || !app->regular || app->processId == ownProcessId_)
-        return;
+        return true;
     if (app->desktopId && excluded(*app->desktopId))
-        return;
+        return true;
 
     platform::WindowControl& windows = services_.windows;
     const std::optional<platform::WindowHandle> window = windows.focusedWindow(app->processId);
     if (!window)
-        return;
-    if (windows.kind(*window) != platform::WindowKind::standard)
-        return;
-    if (windows.minimised(*window) == true)
-        return;
-    if (windows.fullScreen(*window) == true)
-        return;
+        return true;
+    const std::optional<platform::WindowKind> kind = windows.kind(*window);
+    if (kind != platform::WindowKind::standard)
+        return kind.has_value();
+    const std::optional<bool> minimised = windows.minimised(*window);
+    if (minimised == true)
+        return true;
+    const std::optional<bool> fullScreen = windows.fullScreen(*window);
+    if (fullScreen == true)
+        return true;
     const std::optional<Rect> frame = windows.frame(*window);
-    if (!frame || !finite(*frame))
-        return;
+    if (!frame)
+        return false;
+    if (!finite(*frame))
+        return true;
 
     const std::optional<Rect> target = WindowGeometry::corrected(*frame, screen, bar);
     if (!target)
-        return;
+        return minimised.has_value() && fullScreen.has_value();
 
     const double now = services_.clock.uptime();
     if (app->processId == lastPid_ && *frame == lastRect_ && bar == lastBar_ &&
         now - lastRepair_ < retryAfter)
-        return;
+        return false;
     // Asked only now that a correction is due: a window being dragged or resized is left to the
     // user, and the correction follows the release.
     const platform::MouseButtons buttons = services_.input.mouseButtons();
     if (buttons.left || buttons.right)
-        return;
+        return false;
     lastPid_ = app->processId;
     lastRect_ = *frame;
     lastBar_ = bar;
     lastRepair_ = now;
 
     if (windows.canMove(*window) != true)
-        return;
+        return false;
     // A window that must shrink but cannot is not moved either: half a window under the bar
     // helps nobody.
     if (target->width != frame->width || target->height != frame->height) {
         if (windows.canResize(*window) != true)
-            return;
+            return false;
         if (!windows.setSize(*window, target->width, target->height))
-            return;
+            return false;
     }
     windows.setPosition(*window, target->x, target->y);
+    return false;
 }
 
 }  // namespace orvane

@@ -51,12 +51,22 @@ class WindowKeeper {
     bool running() const { return timer_ != nullptr; }
 
     // One correction attempt for the focused window; screen and bar as the provider gives them.
-    void repair(const Rect& screen, const Rect& bar);
+    // True when the verdict (nothing to correct, or a window left alone) follows from the
+    // windows' state alone, so that it stands until that state or the bar changes.
+    bool repair(const Rect& screen, const Rect& bar);
 
     // Desktop IDs of the shell's own clients, which are never touched.
     static bool excluded(std::string_view desktopId);
 
   private:
+    // What a standing verdict was reached with.
+    struct Seen {
+        BarArea area;
+        std::uint64_t applications = 0;
+        std::uint64_t windows = 0;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+
     void tick();
 
     Services services_;
@@ -67,6 +77,7 @@ class WindowKeeper {
     Rect lastRect_ = nullRect();
     Rect lastBar_ = nullRect();
     double lastRepair_;  // uptime seconds of the last attempt
+    std::optional<Seen> standing_;
 };
 
 }  // namespace orvane

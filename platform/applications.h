@@ -53,6 +53,10 @@ class Applications {
 
     // This program's own desktop file ID, "app.orvane.Orvane".
     virtual std::optional<std::string> ownIdentifier() const = 0;
+
+    // Counts what may have changed the answer of frontmost(): while the count stays, so does the
+    // answer. Nothing where changes are not followed, which makes every answer worth asking for.
+    virtual std::optional<std::uint64_t> changes() const { return std::nullopt; }
 };
 
 }  // namespace orvane::platform

@@ -55,6 +55,11 @@ class WindowControl {
     // the size (to its resize increments) or refuse.
     virtual bool setSize(WindowHandle window, double width, double height) = 0;
     virtual bool setPosition(WindowHandle window, double x, double y) = 0;
+
+    // Counts what may have changed the answers about the focused window, a question that went
+    // unanswered included: while the count stays, so do the answers. Nothing where changes are
+    // not followed, which makes every answer worth asking for.
+    virtual std::optional<std::uint64_t> changes() const { return std::nullopt; }
 };
 
 }  // namespace orvane::platform

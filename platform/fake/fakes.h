@@ -82,12 +82,16 @@ class FakeApplications final : public Applications {
         return apps;
     }
     std::optional<std::string> ownIdentifier() const override { return own; }
-    std::optional<RunningApp> frontmost() override { return front; }
+    std::optional<RunningApp> frontmost() override {
+        ++frontmostQuestions;
+        return front;
+    }
     void activate(std::int64_t processId) override { activated.push_back(processId); }
     std::optional<IconPixels> windowIcon(std::int64_t processId, int /*edge*/) override {
         const auto found = icons.find(processId);
         return found == icons.end() ? std::nullopt : std::optional(found->second);
     }
+    std::optional<std::uint64_t> changes() const override { return changeCount; }
 
     std::vector<RunningApp> apps;
     std::optional<std::string> own = "app.orvane.Orvane";
@@ -95,6 +99,8 @@ class FakeApplications final : public Applications {
     std::vector<std::int64_t> activated;
     std::map<std::int64_t, IconPixels> icons;
     int listings = 0;
+    int frontmostQuestions = 0;
+    std::optional<std::uint64_t> changeCount;  // nothing: changes are not followed
 };
 
 }  // namespace orvane::platform

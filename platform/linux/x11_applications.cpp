@@ -84,6 +84,9 @@ bool X11Applications::nativeEventFilter(const QByteArray& eventType, void* messa
             stackingStale_ = true;
         else if (atom == x11_.atom(Atom::netActiveWindow))
             activeStale_ = true;
+        else
+            return false;
+        ++changes_;
         return false;
     }
     const auto found = windows_.find(change->window);
@@ -98,8 +101,15 @@ bool X11Applications::nativeEventFilter(const QByteArray& eventType, void* messa
                atom == x11_.atom(Atom::netWmState) || atom == x11_.atom(Atom::netWmWindowType) ||
                atom == x11_.atom(Atom::gtkApplicationId)) {
         window.fresh = false;
+        ++changes_;
     }
     return false;
+}
+
+std::optional<std::uint64_t> X11Applications::changes() const {
+    if (!watching_)
+        return std::nullopt;
+    return changes_;
 }
 
 void X11Applications::update(bool refreshEntries) {
@@ -135,6 +145,7 @@ void X11Applications::update(bool refreshEntries) {
     if (appsStale_) {
         rebuild();
         appsStale_ = false;
+        ++changes_;
     }
 }
 
@@ -310,8 +321,10 @@ std::optional<RunningApp> X11Applications::frontmost() {
     if (activeStale_) {
         const auto reply = x11_.await<xcb_get_property_reply_t>(
             x11_.requestProperty(x11_.root(), Atom::netActiveWindow, 1));
-        if (!reply)
+        if (!reply) {
+            ++changes_;  // unanswered: the answer is still to come
             return std::nullopt;
+        }
         const auto values = x11::items(reply.get());
         active_ = values.empty() ? 0 : values[0];
         activeStale_ = false;
@@ -326,8 +339,10 @@ std::optional<RunningApp> X11Applications::frontmost() {
     if (!windows_[active_].fresh && !backingOff)
         readWindows({active_});
     Window& window = windows_[active_];
-    if (!window.fresh || window.processId == 0)
+    if (!window.fresh || window.processId == 0) {
+        ++changes_;  // unread, or read in vain: asked again after the back-off
         return std::nullopt;
+    }
     for (const auto& app : apps_) {
         if (app.processId == window.processId)
             return app;

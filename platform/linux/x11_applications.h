@@ -44,6 +44,7 @@ class X11Applications final : public Applications, private QAbstractNativeEventF
     std::optional<RunningApp> frontmost() override;
     void activate(std::int64_t processId) override;
     std::optional<IconPixels> windowIcon(std::int64_t processId, int edge) override;
+    std::optional<std::uint64_t> changes() const override;
 
   private:
     struct Window {
@@ -79,6 +80,7 @@ class X11Applications final : public Applications, private QAbstractNativeEventF
     std::optional<std::uint64_t> generation_;
     std::int64_t ownProcess_ = 0;
     bool watching_ = false;  // the X server reports changes of the root window's properties
+    std::uint64_t changes_ = 0;
 
     std::vector<std::uint32_t> clientList_;
     std::vector<std::uint32_t> stacking_;  // bottom to top

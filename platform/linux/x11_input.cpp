@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -73,25 +72,65 @@ std::optional<double> X11Input::screenSaverIdle() const {
     return static_cast<double>(info->ms_since_user_input) / 1000.0;
 }
 
+std::optional<double> X11Input::idle(bool& fromServer) const {
+    fromServer = false;
+    if (busFirst_) {
+        if (auto seconds = busIdle())
+            return seconds;
+        return screenSaverIdle();
+    }
+    if (auto seconds = screenSaverIdle()) {
+        fromServer = true;
+        return seconds;
+    }
+    return busIdle();
+}
+
 double X11Input::secondsSinceLastInput() const {
-    std::optional<double> idle = busFirst_ ? busIdle() : screenSaverIdle();
-    if (!idle)
-        idle = busFirst_ ? screenSaverIdle() : busIdle();
-    return idle.value_or(unknownIdle);
+    bool fromServer = false;
+    return idle(fromServer).value_or(unknownIdle);
+}
+
+double X11Input::ask(double now, bool& fromServer) const {
+    const double age = idle(fromServer).value_or(unknownIdle);
+    // Taken before asking, the reading's time makes its age an upper bound later on.
+    if (age < unknownIdle)
+        lastReading_ = x11::IdleReading{age, now};
+    else
+        lastReading_.reset();
+    return age;
 }
 
 bool X11Input::inputWithin(double seconds) const {
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double now = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) / 1e9;
+    if (alarm_) {
+        if (const auto ring = alarm_->takeRing()) {
+            lastReading_ = ring;
+            idleUntilAlarm_ = false;
+        }
+    }
+    const double now = x11::bootSeconds();
     if (lastReading_ && lastReading_->age + (now - lastReading_->at) < seconds)
         return true;
-    // Taken before asking, the reading's time makes its age an upper bound later on.
-    const double age = secondsSinceLastInput();
-    if (age < unknownIdle)
-        lastReading_ = Reading{age, now};
-    else
-        lastReading_.reset();
+    if (idleUntilAlarm_ && idleLimit_ == seconds)
+        return false;
+    idleUntilAlarm_ = false;
+    if (alarm_)
+        alarm_->arm(seconds);
+    bool fromServer = false;
+    double age = ask(now, fromServer);
+    if (age >= seconds && fromServer && !alarm_ && !alarmTried_) {
+        // Set up the first time the session is found idle, then asked once more, after arming.
+        alarmTried_ = true;
+        alarm_ = x11::IdleAlarm::create(x11_);
+        if (alarm_) {
+            alarm_->arm(seconds);
+            age = ask(x11::bootSeconds(), fromServer);
+        }
+    }
+    if (alarm_ && fromServer && age >= seconds) {
+        idleUntilAlarm_ = true;
+        idleLimit_ = seconds;
+    }
     return age < seconds;
 }
 

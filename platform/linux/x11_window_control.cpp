@@ -62,6 +62,7 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
                 if (atom == x11_.atom(Atom::netActiveWindow)) {
                     unwatch();
                     active_ = {};
+                    ++changes_;
                 }
             } else if (change->window == client) {
                 if (atom == x11_.atom(Atom::netWmPid) || atom == XCB_ATOM_WM_CLIENT_MACHINE)
@@ -73,14 +74,20 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
                     active_.states.reset();
                 else if (atom == x11_.atom(Atom::netFrameExtents))
                     active_.frameRect.reset();
+                else
+                    break;
+                ++changes_;
             }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
             if (change->window == client ||
-                (active_.frame.window != XCB_WINDOW_NONE && change->window == active_.frame.window))
+                (active_.frame.window != XCB_WINDOW_NONE &&
+                 change->window == active_.frame.window)) {
                 active_.frameRect.reset();
+                ++changes_;
+            }
             break;
         }
         case XCB_REPARENT_NOTIFY: {
@@ -91,6 +98,7 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
                 unwatch();
                 active_ = {};
                 active_.window = window;
+                ++changes_;
             }
             break;
         }
@@ -99,6 +107,7 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
             if (gone->window == client || gone->window == active_.frame.window) {
                 // Nothing left to stop listening to; the window manager names the next one.
                 active_ = {};
+                ++changes_;
             }
             break;
         }
@@ -171,14 +180,18 @@ std::optional<xcb_window_t> X11WindowControl::activeWindow() {
     }
     if (!active_.window) {
         const auto active = x11::items(property(x11_.root(), Atom::netActiveWindow).get());
-        if (active.empty())
+        if (active.empty()) {
+            ++changes_;
             return std::nullopt;
+        }
         active_.window = active[0];
     }
     if (*active_.window == XCB_WINDOW_NONE)
         return std::nullopt;
-    if (!active_.watched && !watch(*active_.window))
+    if (!active_.watched && !watch(*active_.window)) {
+        ++changes_;
         return std::nullopt;
+    }
     return active_.window;
 }
 
@@ -198,18 +211,30 @@ std::optional<WindowHandle> X11WindowControl::focusedWindow(std::int64_t process
     if (!active)
         return std::nullopt;
     // Keyed as the running list keys applications, so windows without _NET_WM_PID match too.
-    if (!active_.owner)
+    if (!active_.owner) {
         active_.owner = owners_.answer(owners_.ask(*active), x11::Connection::deadline());
+        if (!active_.owner)
+            ++changes_;
+    }
     if (active_.owner != processId)
         return std::nullopt;
     return *active;
 }
 
+std::optional<std::uint64_t> X11WindowControl::changes() const {
+    if (!rootWatched_)
+        return std::nullopt;
+    return changes_;
+}
+
 std::optional<WindowKind> X11WindowControl::kind(WindowHandle window) {
     if (!isActive(window))
         return readKind(window);
-    if (!active_.kind)
+    if (!active_.kind) {
         active_.kind = readKind(window);
+        if (!active_.kind)
+            ++changes_;
+    }
     return active_.kind;
 }
 
@@ -239,8 +264,11 @@ std::optional<bool> X11WindowControl::hasState(WindowHandle window, Atom state) 
     std::optional<std::vector<std::uint32_t>> read;
     const std::optional<std::vector<std::uint32_t>>* states = &read;
     if (isActive(window)) {
-        if (!active_.states)
+        if (!active_.states) {
             active_.states = readStates(window);
+            if (!active_.states)
+                ++changes_;
+        }
         states = &active_.states;
     } else {
         read = readStates(window);
@@ -261,8 +289,11 @@ std::optional<bool> X11WindowControl::fullScreen(WindowHandle window) {
 std::optional<Rect> X11WindowControl::frame(WindowHandle window) {
     std::optional<Rect> pixels;
     if (isActive(window)) {
-        if (!active_.frameRect)
+        if (!active_.frameRect) {
             active_.frameRect = readFrame(window);
+            if (!active_.frameRect)
+                ++changes_;
+        }
         pixels = active_.frameRect;
     } else {
         pixels = readFrame(window);

@@ -43,6 +43,7 @@ class X11WindowControl final : public WindowControl, private QAbstractNativeEven
     std::optional<bool> canResize(WindowHandle window) override;
     bool setSize(WindowHandle window, double width, double height) override;
     bool setPosition(WindowHandle window, double x, double y) override;
+    std::optional<std::uint64_t> changes() const override;
 
   private:
     // A window listened to: the event mask it had from this client before, and what was added.
@@ -86,6 +87,7 @@ class X11WindowControl final : public WindowControl, private QAbstractNativeEven
     x11::WindowOwners owners_{x11_};
     bool rootWatched_ = false;
     Active active_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace orvane::platform

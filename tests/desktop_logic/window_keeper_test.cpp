@@ -52,6 +52,7 @@ class ScriptedWindows final : public platform::WindowControl {
         positions.push_back({x, y});
         return true;
     }
+    std::optional<std::uint64_t> changes() const override { return changeCount; }
 
     bool isTrusted = true;
     bool possible = true;
@@ -63,6 +64,7 @@ class ScriptedWindows final : public platform::WindowControl {
     std::optional<bool> movable = true;
     std::optional<bool> resizable = true;
     bool sizeAccepted = true;
+    std::optional<std::uint64_t> changeCount;
 
     int permissionRequests = 0;
     std::int64_t askedFor = 0;
@@ -310,6 +312,73 @@ TEST_F(KeeperTest, NothingMovesWhileTheButtonIsHeldAndTheNextTickAfterRelease) {
     input.buttons.left = false;
     timers.fireAll();
     EXPECT_EQ(windows.positions.size(), 1u);
+}
+
+// Where both services count their changes, a firing after none asks nothing; any change, a new
+// bar frame, or a question that went unanswered makes the next firing look again.
+TEST_F(KeeperTest, AFiringAfterNoChangeAsksNothing) {
+    apps.changeCount = 1;
+    windows.changeCount = 1;
+    windows.windowFrame = Rect{300, 100, 500, 300};  // clear of the bar
+    Rect bar = bottomBar;
+    keeper.start([&bar] { return BarArea{screen, bar, true}; });
+    const auto questionsAfterFiring = [&] {
+        windows.log.clear();
+        apps.frontmostQuestions = 0;
+        timers.fireAll();
+        return apps.frontmostQuestions + static_cast<int>(windows.log.size());
+    };
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+
+    windows.changeCount = 2;
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+    apps.changeCount = 2;
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+    bar = Rect{0, 25, 1440, 54};
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+
+    // Unanswered: asked again at every firing until an answer comes.
+    windows.changeCount = 3;
+    windows.windowFrame.reset();
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_GT(questionsAfterFiring(), 0);
+    windows.windowFrame = Rect{300, 100, 500, 300};
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+
+    // A window under the bar is corrected although nothing else changes, the button held first.
+    bar = bottomBar;
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_EQ(questionsAfterFiring(), 0);
+    windows.changeCount = 4;
+    windows.windowFrame = underTheBar;
+    input.buttons.left = true;
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_GT(questionsAfterFiring(), 0);
+    EXPECT_FALSE(wrote());
+    input.buttons.left = false;
+    timers.fireAll();
+    EXPECT_EQ(windows.positions.size(), 1u);
+}
+
+// Services that do not follow changes are asked at every firing.
+TEST_F(KeeperTest, WithoutChangeCountsEveryFiringAsks) {
+    windows.windowFrame = Rect{300, 100, 500, 300};
+    keeper.start([] { return BarArea{screen, bottomBar, true}; });
+    for (const bool countsApplications : {false, true}) {
+        apps.changeCount = countsApplications ? std::optional<std::uint64_t>(1) : std::nullopt;
+        windows.changeCount = countsApplications ? std::nullopt : std::optional<std::uint64_t>(1);
+        for (int firing = 0; firing < 3; ++firing) {
+            apps.frontmostQuestions = 0;
+            timers.fireAll();
+            EXPECT_EQ(apps.frontmostQuestions, 1);
+        }
+    }
 }
 
 // The pointer is asked about only when a window is about to be corrected, so a tick with

@@ -61,8 +61,44 @@ TEST(X11Input, RecentInputIsKnownWithoutAskingAgainUntilItMayHaveAged) {
     QThread::msleep(2100);
     EXPECT_GE(requestsDuring([&] { within = input.inputWithin(2.0); }), 1u);
     EXPECT_FALSE(within);
+    // The input that follows is told by the server's idle alarm, an event the loop delivers.
     ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
-    EXPECT_TRUE(input.inputWithin(2.0));
+    EXPECT_TRUE(eventually([&] { return input.inputWithin(2.0); }));
+}
+
+TEST(X11Input, AnIdleSessionIsNotAskedAgainUntilInputComes) {
+    ORVANE_REQUIRE_DESKTOP();
+    X11Input input;
+    constexpr double limit = 0.5;
+    ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
+    ASSERT_TRUE(xdotool({"mousemove", "1310", "860"}));
+    QThread::msleep(600);
+    bool within = true;
+    EXPECT_GE(requestsDuring([&] { within = input.inputWithin(limit); }), 1u);
+    EXPECT_FALSE(within);
+    for (int look = 0; look < 3; ++look) {
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(requestsDuring([&] { within = input.inputWithin(limit); }), 0u);
+        EXPECT_FALSE(within);
+    }
+
+    ASSERT_TRUE(xdotool({"mousemove", "1300", "850"}));
+    EXPECT_TRUE(eventually([&] { return input.inputWithin(limit); }));
+    EXPECT_EQ(requestsDuring([&] { within = input.inputWithin(limit); }), 0u);
+    EXPECT_TRUE(within);
+
+    // Once the alarm's reading has aged past the limit the server is asked again, and the
+    // session, idle once more, is again left alone until the next input.
+    QThread::msleep(600);
+    EXPECT_GE(requestsDuring([&] { within = input.inputWithin(limit); }), 1u);
+    EXPECT_FALSE(within);
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsDuring([&] { within = input.inputWithin(limit); }), 0u);
+    EXPECT_FALSE(within);
+    ASSERT_TRUE(xdotool({"mousemove", "1310", "860"}));
+    EXPECT_TRUE(eventually([&] { return input.inputWithin(limit); }));
 }
 
 TEST(X11Input, ButtonsFollowThePointer) {

@@ -151,17 +151,25 @@ TEST_F(X11WindowControlTest, AKeeperFiringWithNoChangeSinceTheLastAsksTheServerN
     xcb_connection_t* connection = probe.connection();
     keeper.repair(screen, bar);
     settle();
+    // The change counts that let the keeper's timer skip a firing stay as long as nothing is
+    // reported.
+    const auto applicationChanges = applications.changes();
+    const auto windowChanges = control.changes();
+    ASSERT_TRUE(applicationChanges && windowChanges);
     for (int firing = 0; firing < 3; ++firing) {
         EXPECT_EQ(requestsDuring(connection, [&] { keeper.repair(screen, bar); }), 0u)
             << "firing " << firing;
         settle();
     }
+    EXPECT_EQ(applications.changes(), applicationChanges);
+    EXPECT_EQ(control.changes(), windowChanges);
 
     // A move is reported, so the next firing reads the window again and sees where it went.
     const auto before = control.frame(id);
     ASSERT_TRUE(before);
     ASSERT_TRUE(control.setPosition(id, 120, 140));
     ASSERT_TRUE(eventually([&] { return control.frame(id) != before; }));
+    EXPECT_NE(control.changes(), windowChanges);
     const auto moved = control.frame(id);
     EXPECT_EQ(moved->x, 120);
     EXPECT_EQ(moved->y, 140);

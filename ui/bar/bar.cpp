@@ -274,9 +274,12 @@ void Bar::refreshStrip() {
 void Bar::refreshDue() {
     const std::int64_t due = services_.store.dueCount();
     plannerFace_->setCount(due);
-    // The badge is drawn; a reader hears its count with the button.
-    planner_->setAccessibleDescription(due >= 1 ? QString::number(due) + QStringLiteral(" due")
-                                                : QString());
+    // The badge is drawn; a reader hears its count with the button. Qt tells the accessibility
+    // bridge of every assignment, a changed text or not.
+    const QString description =
+        due >= 1 ? QString::number(due) + QStringLiteral(" due") : QString();
+    if (planner_->accessibleDescription() != description)
+        planner_->setAccessibleDescription(description);
 }
 
 void Bar::refreshBattery() {
