@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace orvane::platform {
 
@@ -23,6 +24,21 @@ constexpr std::uint32_t inParent =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 }  // namespace
+
+FolderWatch::FolderWatch(FolderWatch&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      changed_(std::exchange(other.changed_, true)),
+      interests_(std::move(other.interests_)) {}
+
+FolderWatch& FolderWatch::operator=(FolderWatch&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        changed_ = std::exchange(other.changed_, true);
+        interests_ = std::move(other.interests_);
+    }
+    return *this;
+}
 
 FolderWatch::~FolderWatch() {
     close();

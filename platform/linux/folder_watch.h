@@ -18,6 +18,8 @@ class FolderWatch {
     FolderWatch() = default;
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
+    FolderWatch(FolderWatch&& other) noexcept;
+    FolderWatch& operator=(FolderWatch&& other) noexcept;
     ~FolderWatch();
 
     // Starts watching afresh: what happened before counts no more. Call it before looking at

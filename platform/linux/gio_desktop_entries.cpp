@@ -256,4 +256,12 @@ const DesktopEntry* GioDesktopEntries::byPath(std::string_view path) const {
     return found == byPath_.end() ? nullptr : &entries_[found->second];
 }
 
+std::future<GioDesktopEntries> readAhead(std::vector<std::filesystem::path> folders) {
+    return std::async(std::launch::async, [folders = std::move(folders)]() mutable {
+        GioDesktopEntries entries(std::move(folders));
+        entries.refresh();
+        return entries;
+    });
+}
+
 }  // namespace orvane::platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,5 +87,10 @@ class GioDesktopEntries final : public DesktopEntries {
     Index byPath_;
     std::uint64_t generation_ = 0;
 };
+
+// The entries of the folders after their first refresh, which runs on a thread of its own: it
+// reads and parses every file of the folders, disk waits included, and the program's start need
+// not wait for that. Only the thread touches the entries until get() hands them over.
+std::future<GioDesktopEntries> readAhead(std::vector<std::filesystem::path> folders);
 
 }  // namespace orvane::platform

@@ -2,13 +2,14 @@
 #include "platform/linux/linux_desktop.h"
 
 #include <QByteArray>
+#include <utility>
 
 namespace orvane::platform {
 
-LinuxDesktop::LinuxDesktop()
+LinuxDesktop::LinuxDesktop(GioDesktopEntries readEntries)
     : files(PosixFiles::fromEnvironment()),
       autostart(files, XdgAutostart::placesFromEnvironment()),
-      entries(applicationFolders(files.dataHome())),
+      entries(std::move(readEntries)),
       applications(entries),
       currentDesktop(qgetenv("XDG_CURRENT_DESKTOP").toStdString()) {}
 

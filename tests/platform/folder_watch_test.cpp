@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/posix/temp_folder.h"
@@ -97,6 +98,19 @@ TEST(FolderWatch, FollowsAMissingFolderDownAsItsParentsAppear) {
     watch.watch({apps});
     scratch.write("deep/er/apps/one.desktop", "x");
     EXPECT_FALSE(watch.quiet());
+}
+
+// Handed over (the entries read ahead on a thread of their own), it goes on watching.
+TEST(FolderWatch, KeepsWatchingWhenMoved) {
+    TempFolder scratch;
+    std::filesystem::create_directories(scratch / "apps");
+    FolderWatch first;
+    first.watch({scratch / "apps"});
+    FolderWatch taken(std::move(first));
+    EXPECT_FALSE(first.quiet());
+    EXPECT_TRUE(taken.quiet());
+    scratch.write("apps/one.desktop", "x");
+    EXPECT_FALSE(taken.quiet());
 }
 
 TEST(FolderWatch, IsNeverQuietBeforeItWatches) {
