@@ -5,8 +5,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
@@ -65,17 +65,14 @@ Rect toRect(const QRect& r) {
             static_cast<double>(r.height())};
 }
 
-QIcon symbolIcon(std::string_view name) {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        style::drawSymbol(painter, pixmap.rect(), name, size * 0.72, bar::accent());
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+// The icon theme's lookup parses the theme's index and maps its cache; the bar shows no icon of
+// its own, so the program's icon is looked up when the first window that carries it is made.
+void useProgramIcon() {
+    static const bool lookedUp = [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
+        return true;
+    }();
+    (void)lookedUp;
 }
 
 StoreServices withCalendars(StoreServices services, Calendars& calendars) {
@@ -188,6 +185,7 @@ std::optional<BarArea> Controller::barArea() const {
 }
 
 std::unique_ptr<QWidget> Controller::window(const QString& title, QWidget* view, QSize size) {
+    useProgramIcon();
     auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
     window->setWindowTitle(title);
     window->setMinimumSize(minimumWindowSize);
@@ -311,7 +309,8 @@ void Controller::buildStatusItem() {
         QString title = QString::fromUtf8(entry.title).replace("&", "&&");
         connect(statusMenu_->addAction(title), &QAction::triggered, this, entry.action);
     }
-    statusItem_ = std::make_unique<QSystemTrayIcon>(symbolIcon("safari.fill"));
+    statusItem_ = std::make_unique<QSystemTrayIcon>(
+        style::symbolIcon("safari.fill", bar::accent(), {16, 22, 24, 32, 48, 64}));
     statusItem_->setToolTip("Orvane");
     statusItem_->setContextMenu(statusMenu_.get());
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this,

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QIcon>
 #include <QThreadPool>
 #include <QTimer>
 #include <iostream>
@@ -16,8 +15,10 @@
 #include "platform/linux/dock_guard_process.h"
 #include "platform/linux/font_preload.h"
 #include "platform/linux/freed_memory.h"
+#include "platform/linux/gio_desktop_entries.h"
 #include "platform/linux/linux_desktop.h"
 #include "platform/linux/quit_signals.h"
+#include "platform/linux/session_bus_connect.h"
 #include "platform/linux/session_bus_probe.h"
 #include "platform/linux/start_refusal.h"
 #include "platform/linux/x11_display.h"
@@ -105,6 +106,10 @@ int runOrvane(int argc, char** argv) {
     const bool busAnswers = platform::sessionBusAnswers(platform::busAnswerLimit);
     if (!busAnswers)
         platform::forgetSessionBus();
+    // The first look at the desktop entries reads every file in the application folders; it runs
+    // beside the toolkit's start.
+    auto entries = platform::readAhead(
+        platform::applicationFolders(platform::PosixFiles::fromEnvironment().dataHome()));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvane");
     QApplication::setDesktopFileName("app.orvane.Orvane");
@@ -127,10 +132,17 @@ int runOrvane(int argc, char** argv) {
         return 1;
     }
 
+    platform::SessionBusConnect busConnection;
     // One Orvane per session, guarded by the session lock, which also holds where there is no
     // bus: a second start shows the running one's settings when it can reach it, else says so.
     platform::DockGuardLink dockGuard;
-    platform::LinuxDesktop desktop;
+    // The look and the fonts need neither the bus nor the lock's answer: they are set up while
+    // the bus connection is made.
+    style::useProgramLook(app);
+    platform::setUpIconTheme();
+    fonts.wait();
+    style::loadSymbolFont();
+    platform::LinuxDesktop desktop(entries.get());
 #if ORVANE_WAYLAND_SERVICES
     std::unique_ptr<platform::WaylandDesktop> wayland;
     if (session == platform::SessionKind::wayland)
@@ -153,14 +165,6 @@ int runOrvane(int argc, char** argv) {
         desktop.broadcast.requestActivation();
         return 0;
     }
-    // Puts the dock back should this run die without quitting; it outlives the controller.
-    dockGuard.startGuard();
-
-    style::useProgramLook(app);
-    platform::setUpIconTheme();
-    fonts.wait();
-    style::loadSymbolFont();
-
     ShownNotifications notifications(desktop.notifications);
     StoreServices storeServices{desktop.files, desktop.clock, desktop.timers,
                                 notifications, chosen.input,  chosen.applications};
@@ -178,13 +182,12 @@ int runOrvane(int argc, char** argv) {
     platform::QuitSignals quitSignals([] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&controller] { controller.terminate(); });
-    QTimer::singleShot(0, &controller, [&controller] {
+    QTimer::singleShot(0, &controller, [&controller, &dockGuard] {
         controller.launch();
-        // The icon theme's lookup reads its folders, and the bar shows no icon: the lookup waits
-        // until the bar is on screen.
-        QTimer::singleShot(0, [] {
-            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.orvane.Orvane")));
-        });
+        // Puts the dock back should this run die without quitting; it outlives the controller.
+        // Started once the bar is on its way to the screen, and before the dock session, which
+        // follows on a later turn of the loop, changes the dock.
+        dockGuard.startGuard();
         // By then the start's passing allocations (font lists, locale data, the first paints)
         // are freed.
         QTimer::singleShot(startSettledMs, [] { platform::returnFreedMemory(); });

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "desktop/dock_backends.h"
 #include "desktop/dock_guard.h"
@@ -19,21 +20,32 @@
 
 namespace {
 
-constexpr orvane::platform::CommandOption guardOptions[] = {orvane::platform::helpOption,
-                                                            orvane::platform::versionOption};
-constexpr orvane::platform::CommandDescription guardCommand{
+constexpr orvane::platform::CommandOption options[] = {orvane::platform::helpOption,
+                                                       orvane::platform::versionOption};
+constexpr orvane::platform::CommandDescription restoreCommand{
     "orvane-dock-restore",
     "Puts the desktop's dock back once orvane-dock-guard has seen its Orvane run end without "
     "quitting.",
-    guardOptions};
+    options};
+// The guard links no C++ runtime and so no command-line answers; given options it becomes this
+// program under its own name, and is answered as itself.
+constexpr std::string_view guardName = "orvane-dock-guard";
+constexpr orvane::platform::CommandDescription guardCommand{
+    guardName,
+    "Puts the desktop's dock back when the Orvane run that started it ends without quitting.",
+    options};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace orvane;
-    const platform::CommandLine line = platform::parseCommandLine(guardOptions, argc, argv);
-    if (const auto status = platform::answerCommandLine(guardCommand, line, std::cout, std::cerr))
+    const bool asGuard = argc > 0 && std::string_view(argv[0]) == guardName;
+    const platform::CommandLine line = platform::parseCommandLine(options, argc, argv);
+    if (const auto status = platform::answerCommandLine(asGuard ? guardCommand : restoreCommand,
+                                                        line, std::cout, std::cerr))
         return *status;
+    if (asGuard)
+        return 2;
     if (!platform::waitForWatchedProcess())
         return 2;
     ::close(platform::watchedProcessDescriptor);

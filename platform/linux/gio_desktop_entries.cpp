@@ -181,6 +181,17 @@ bool GioDesktopEntries::relist(Folder& folder) {
 }
 
 void GioDesktopEntries::refresh() {
+    // A folder changed too lately to trust its stamp is looked at again whatever was reported.
+    const bool recent = std::any_of(folders_.begin(), folders_.end(),
+                                    [](const Folder& folder) { return folder.recent; });
+    if (!recent && watch_.quiet())
+        return;
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(folders_.size());
+    for (const Folder& folder : folders_)
+        paths.push_back(folder.path);
+    watch_.watch(paths);
+
     bool changed = false;
     for (Folder& folder : folders_) {
         bool recent = false;
@@ -243,6 +254,14 @@ const DesktopEntry* GioDesktopEntries::byId(std::string_view id) const {
 const DesktopEntry* GioDesktopEntries::byPath(std::string_view path) const {
     const auto found = byPath_.find(path);
     return found == byPath_.end() ? nullptr : &entries_[found->second];
+}
+
+std::future<GioDesktopEntries> readAhead(std::vector<std::filesystem::path> folders) {
+    return std::async(std::launch::async, [folders = std::move(folders)]() mutable {
+        GioDesktopEntries entries(std::move(folders));
+        entries.refresh();
+        return entries;
+    });
 }
 
 }  // namespace orvane::platform

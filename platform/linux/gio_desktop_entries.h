@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop_entries.h"
+#include "platform/linux/folder_watch.h"
 
 namespace orvane::platform {
 
@@ -20,11 +22,13 @@ std::vector<std::filesystem::path> applicationFolders(const std::filesystem::pat
 
 
 // The desktop entries of a list of folders, read with GLib's key-file reader and accepted by the
-// rules of GIO's GDesktopAppInfo. A folder is listed again only when its modification time
-// changes, and a file is parsed again only when its own stamp changes. A change made within the
-// same clock tick as the last look could carry an unchanged time, so a folder or file changed in
-// the last two seconds is looked at again at the next refresh. A file edited in place, without
-// being replaced, is seen at the next change of its folder.
+// rules of GIO's GDesktopAppInfo. The folders are looked at only when the kernel has reported a
+// change in them since the last look (or always, where it cannot report); a folder is listed again
+// only when its modification time changes, and a file is parsed again only when its own stamp
+// changes. A change made within the same clock tick as the last look could carry an unchanged
+// time, so a folder or file changed in the last two seconds is looked at again at the next
+// refresh. A file edited in place, without being replaced, is seen at the next change of its
+// folder.
 //
 // As in GIO, entries whose TryExec or Exec program is not installed are left out; such a file
 // still shadows later ones with its ID.
@@ -77,10 +81,16 @@ class GioDesktopEntries final : public DesktopEntries {
     using Index = std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>>;
 
     std::vector<Folder> folders_;
+    FolderWatch watch_;
     std::vector<DesktopEntry> entries_;
     Index byId_;
     Index byPath_;
     std::uint64_t generation_ = 0;
 };
+
+// The entries of the folders after their first refresh, which runs on a thread of its own: it
+// reads and parses every file of the folders, disk waits included, and the program's start need
+// not wait for that. Only the thread touches the entries until get() hands them over.
+std::future<GioDesktopEntries> readAhead(std::vector<std::filesystem::path> folders);
 
 }  // namespace orvane::platform

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <cstdlib>
+#include <utility>
 
 namespace orvane::platform {
 
@@ -19,10 +20,10 @@ std::filesystem::path userCacheHome() {
     return {};
 }
 
-LinuxDesktop::LinuxDesktop()
+LinuxDesktop::LinuxDesktop(GioDesktopEntries readEntries)
     : files(PosixFiles::fromEnvironment()),
       autostart(files, XdgAutostart::placesFromEnvironment()),
-      entries(applicationFolders(files.dataHome())),
+      entries(std::move(readEntries)),
       applications(entries),
       currentDesktop(qgetenv("XDG_CURRENT_DESKTOP").toStdString()),
       cacheHome(userCacheHome()) {}

@@ -30,7 +30,8 @@ std::filesystem::path userCacheHome();
 // Every real service of the running program on an X11 desktop, built in dependency order (the
 // running applications match windows against the desktop entries). Needs the QApplication.
 struct LinuxDesktop {
-    LinuxDesktop();
+    // The desktop entries come read already (readAhead of applicationFolders).
+    explicit LinuxDesktop(GioDesktopEntries readEntries);
 
     PosixFiles files;
     XdgAutostart autostart;

@@ -4,27 +4,20 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <string>
+#include <cstdio>
+#include <cstring>
 
 namespace orvane::platform {
 
-namespace {
-
-std::string linkTarget(const std::string& link) {
-    std::array<char, 256> target{};
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
-        return {};
-    return std::string(target.data(), static_cast<std::size_t>(length));
-}
-
-}  // namespace
-
 bool waitForWatchedProcess() {
-    const std::string path = "/proc/self/fd/" + std::to_string(watchedProcessDescriptor);
-    if (linkTarget(path) != "anon_inode:[pidfd]")
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", watchedProcessDescriptor);
+    constexpr char processDescriptor[] = "anon_inode:[pidfd]";
+    char target[sizeof processDescriptor + 1];
+    const ssize_t length = ::readlink(link, target, sizeof target);
+    if (length != static_cast<ssize_t>(sizeof processDescriptor - 1) ||
+        std::memcmp(target, processDescriptor, sizeof processDescriptor - 1) != 0)
         return false;
     pollfd ended{watchedProcessDescriptor, POLLIN, 0};
     while (::poll(&ended, 1, -1) < 0) {

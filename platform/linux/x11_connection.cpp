@@ -67,6 +67,14 @@ Connection::Connection() {
     connection_ = connection;
     root_ = screen->root;
 
+    // An atom stays what it is for the server's lifetime, so one set serves every service on
+    // Qt's connection: each of them would otherwise wait for the same answers again.
+    static xcb_connection_t* internedFor = nullptr;
+    static std::array<xcb_atom_t, static_cast<std::size_t>(Atom::count)> interned{};
+    if (internedFor == connection_) {
+        atoms_ = interned;
+        return;
+    }
     std::array<xcb_intern_atom_cookie_t, atomNames.size()> cookies{};
     for (std::size_t i = 0; i < atomNames.size(); ++i) {
         cookies[i] = xcb_intern_atom(
@@ -79,8 +87,12 @@ Connection::Connection() {
         atoms_[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         complete = complete && reply;
     }
-    if (!complete)
+    if (!complete) {
         connection_ = nullptr;
+        return;
+    }
+    internedFor = connection_;
+    interned = atoms_;
 }
 
 void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
@@ -91,9 +103,12 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
     // looks there. It sleeps between looks rather than yielding or polling the socket: the
     // socket stays readable until Qt's thread has read it, so either would spin, and spinning
     // cost more CPU than all the rest of an idle run. A local server answers within a look or
-    // two; the deadline bounds a stalled one.
+    // two; the deadline bounds a stalled one. The first look comes sooner: a local server's
+    // answer is usually there by then, and a start that asks a dozen questions before its first
+    // map would otherwise wait a whole slice for each.
+    const timespec firstSlice{0, 20'000};
     const timespec slice{0, 100'000};
-    for (;;) {
+    for (const timespec* wait = &firstSlice;; wait = &slice) {
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
         if (xcb_poll_for_reply(connection_, sequence, &reply, &error)) {
@@ -104,7 +119,7 @@ void* Connection::awaitReply(unsigned int sequence, Deadline by) const {
             xcb_discard_reply(connection_, sequence);
             return nullptr;
         }
-        nanosleep(&slice, nullptr);
+        nanosleep(wait, nullptr);
     }
 }
 

@@ -167,6 +167,32 @@ TEST_F(DesktopEntriesTest, GenerationGrowsOnlyWhenTheEntriesChange) {
     EXPECT_EQ(catalogue.byId("one"), nullptr);
 }
 
+// The program's start reads the entries on a thread of their own and takes the result over; it
+// must serve lookups and later refreshes as one read in place does.
+TEST_F(DesktopEntriesTest, EntriesReadAheadAreTakenOverWithTheirLookupsAndStamps) {
+    const auto mine = put(first(), "editor.desktop", application("My Editor"));
+    put(second(), "editor.desktop", application("System Editor"));
+    put(second(), "browser.desktop", application("Browser"));
+
+    GioDesktopEntries taken = readAhead({first(), second()}).get();
+    EXPECT_EQ(ids(taken.entries()), (std::vector<std::string>{"editor", "browser"}));
+    ASSERT_NE(taken.byId("editor"), nullptr);
+    EXPECT_EQ(taken.byId("editor")->name, "My Editor");
+    ASSERT_NE(taken.byPath(mine.string()), nullptr);
+    EXPECT_EQ(taken.byPath(mine.string())->id, "editor");
+    const auto generation = taken.generation();
+    EXPECT_GT(generation, 0u);
+    taken.refresh();
+    EXPECT_EQ(taken.generation(), generation);
+
+    put(first(), "player.desktop", application("Player"));
+    std::filesystem::remove(mine);
+    taken.refresh();
+    EXPECT_EQ(ids(taken.entries()), (std::vector<std::string>{"player", "browser", "editor"}));
+    ASSERT_NE(taken.byId("editor"), nullptr);
+    EXPECT_EQ(taken.byId("editor")->name, "System Editor");
+}
+
 TEST(ApplicationFolders, AreTheUsersFolderThenTheSystemsThenFlatpaks) {
     EXPECT_EQ(applicationFolders("/home/me/.local/share"),
               (std::vector<std::filesystem::path>{

@@ -40,15 +40,10 @@ TEST(X11Input, IdleTimeRestartsWithInputAndGrowsWithout) {
     EXPECT_LT(input.secondsSinceLastInput(), 1.0);
 }
 
-// Requests sent on Qt's connection while act runs, from the sequence numbers of two no-ops
-// around it.
+// Requests sent on Qt's connection while act runs.
 template <class Act>
 unsigned requestsDuring(Act&& act) {
-    xcb_connection_t* connection = orvane::testing::X11Probe().connection();
-    const unsigned before = xcb_no_operation(connection).sequence;
-    act();
-    const unsigned after = xcb_no_operation(connection).sequence;
-    return after - before - 1;
+    return orvane::testing::requestsDuring(orvane::testing::X11Probe().connection(), act);
 }
 
 TEST(X11Input, RecentInputIsKnownWithoutAskingAgainUntilItMayHaveAged) {

@@ -38,6 +38,16 @@ bool eventually(Predicate&& done, int milliseconds = 10'000) {
     }
 }
 
+// Requests sent on the connection while act runs, from the sequence numbers of two no-ops around
+// it. Nothing else sends on Qt's connection meanwhile: the main thread is busy with act.
+template <class Act>
+unsigned requestsDuring(xcb_connection_t* connection, Act&& act) {
+    const unsigned before = xcb_no_operation(connection).sequence;
+    act();
+    const unsigned after = xcb_no_operation(connection).sequence;
+    return after - before - 1;
+}
+
 // Direct questions to the X server, independent of the code under test.
 class X11Probe {
   public:

@@ -22,18 +22,9 @@ namespace orvane::platform {
 namespace {
 
 using orvane::testing::eventually;
+using orvane::testing::requestsDuring;
 using orvane::testing::X11Probe;
 using orvane::testing::Xterm;
-
-// Requests sent on the connection while act runs, from the sequence numbers of two no-ops around
-// it. Nothing else sends on Qt's connection meanwhile: the main thread is busy with act.
-template <class Act>
-unsigned requestsDuring(xcb_connection_t* connection, Act&& act) {
-    const unsigned before = xcb_no_operation(connection).sequence;
-    act();
-    const unsigned after = xcb_no_operation(connection).sequence;
-    return after - before - 1;
-}
 
 // Lets Qt hand over whatever the X server reported meanwhile.
 void settle() {

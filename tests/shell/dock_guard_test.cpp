@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -92,6 +93,27 @@ TEST_F(DockGuardTest, TheGuardInheritsNoToolkitPlatformChoice) {
             qtVariables.push_back(entry);
     }
     EXPECT_TRUE(qtVariables.empty()) << ::testing::PrintToString(qtVariables);
+}
+
+// The guard waits all day beside Orvane: it maps the C library and nothing more, not even the
+// C++ runtime, whose pages and relocations would cost more than the guard itself.
+TEST_F(DockGuardTest, TheWaitingGuardMapsNothingButTheCLibrary) {
+    OrvaneProcess orvane;
+    ASSERT_TRUE(startOnXfce(*probe, orvane));
+    const auto watching = guard(orvane);
+    ASSERT_TRUE(watching);
+    std::ifstream maps("/proc/" + std::to_string(*watching) + "/maps");
+    std::vector<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos || line.find(".so") == std::string::npos)
+            continue;
+        const std::string library = line.substr(line.rfind('/') + 1);
+        if (!library.starts_with("libc.so") && !library.starts_with("ld-linux") &&
+            std::find(libraries.begin(), libraries.end(), library) == libraries.end())
+            libraries.push_back(library);
+    }
+    EXPECT_TRUE(libraries.empty()) << ::testing::PrintToString(libraries);
 }
 
 // A new run started the moment the old one is killed: whichever of it and the old run's guard

@@ -381,7 +381,7 @@ TEST_F(ShellTest, ASecondStartOpensTheSettingsOfTheFirstAndLeaves) {
         }
         return false;
     })) << "the running Orvane shows its settings window";
-    // The program's icon is looked up after the bar's first map; the windows still carry it.
+    // The program's icon is looked up only as the first window is made; the windows carry it.
     EXPECT_FALSE(probe->items(settings, "_NET_WM_ICON").empty());
 }
 

@@ -148,10 +148,18 @@ TEST_F(UpdatesTest, TheClockInBothForms) {
     EXPECT_EQ(bar().clock()->dateText(), QStringLiteral("Jan 1"));
     EXPECT_EQ(bar().clock()->compactText().simplified(), QStringLiteral("1:05 PM"));
 
+    // The compact form is hidden on a horizontal bar: its text changes unmeasured, and it takes
+    // the size of the text it has once it shows.
+    clock.wallClock += 60;
+    store().tick();
     themes::edge(store(), "Right");
     place();
-    EXPECT_TRUE(bar().clock()->compactBlock()->isVisible());
+    const TextBlock* compact = bar().clock()->compactBlock();
+    EXPECT_TRUE(compact->isVisible());
     EXPECT_FALSE(bar().clock()->timeBlock()->isVisible());
+    EXPECT_EQ(bar().clock()->compactText().simplified(), QStringLiteral("1:06 PM"));
+    EXPECT_FALSE(compact->size().isEmpty());
+    EXPECT_EQ(compact->size(), compact->sizeHint());
     EXPECT_LE(bar().clock()->width(), 50);
 }
 

@@ -7,7 +7,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -113,6 +116,35 @@ TEST(Symbols, GlyphsDrawFromTheMappedTrueTypeFile) {
     const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
     EXPECT_NE(mapped.find(style::symbolFontPath), std::string::npos)
         << "the symbols are drawn from another face of the family";
+}
+
+// The status item's icon: every size it lists is the symbol drawn at that size, in its colour,
+// the same pixels a pixmap painted by drawSymbol holds.
+TEST(Symbols, SymbolIconDrawsEachListedSizeAsDrawSymbolDoes) {
+    const QColor colour(0, 200, 255);
+    const QIcon icon = style::symbolIcon("safari.fill", colour, {16, 22, 48});
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {22, 22}, {48, 48}}));
+    for (const int side : {16, 22, 48}) {
+        SCOPED_TRACE(side);
+        QPixmap expected(side, side);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        style::drawSymbol(painter, expected.rect(), "safari.fill", side * 0.72, colour);
+        painter.end();
+        const QImage drawn = icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(drawn.size(), QSize(side, side));
+        EXPECT_EQ(drawn, expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y).alpha() == 255) {
+                    ++inked;
+                    EXPECT_EQ(drawn.pixelColor(x, y).rgb(), colour.rgb());
+                }
+        EXPECT_GT(inked, side * side / 8) << "the symbol fills a good part of its square";
+    }
 }
 
 TEST(Symbols, EmojiLabelAlwaysDrawsInTheColourEmojiFamily) {

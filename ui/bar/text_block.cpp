@@ -37,6 +37,13 @@ TextBlock::TextBlock(const QString& text, const QFont& font, QWidget* parent)
 void TextBlock::setText(const QString& text) {
     if (text == text_)
         return;
+    // A hidden block (the clock's other axis) is measured once it shows: measuring loads a font
+    // engine for a face and size that may never be drawn.
+    if (isHidden()) {
+        text_ = text;
+        updateGeometry();
+        return;
+    }
     const QSize before = sizeHint();
     text_ = text;
     if (sizeHint() != before)

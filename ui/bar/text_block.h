@@ -30,8 +30,8 @@ class TextBlock : public QWidget {
     void setMaxLines(int lines);
     void setMinimumScale(double scale);
     void setAlignment(Qt::Alignment alignment);
-    // The widest the text ever was, kept as the natural width, so a changing figure (a clock)
-    // does not move its neighbours each time its width changes by a digit.
+    // The widest the text was while shown, kept as the natural width, so a changing figure (a
+    // clock) does not move its neighbours each time its width changes by a digit.
     void setKeepsWidestWidth(bool keeps);
 
     // How the text is laid out in a width: the font scale and the lines.

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/style/symbol_label.h"
 
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "ui/style/colors.h"
 #include "ui/style/symbols.h"
@@ -21,7 +27,56 @@ void drawDot(QPainter& painter, const QRectF& area, double points, const QColor&
     painter.restore();
 }
 
+class SymbolIconEngine : public QIconEngine {
+  public:
+    SymbolIconEngine(std::string name, QColor color, std::vector<int> sides)
+        : name_(std::move(name)), color_(std::move(color)), sides_(std::move(sides)) {}
+
+    QIconEngine* clone() const override { return new SymbolIconEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int side : sides_)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        auto& drawn = drawn_[side];
+        if (drawn.isNull()) {
+            drawn = QPixmap(side, side);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            drawSymbol(painter, drawn.rect(), name_, side * 0.72, color_);
+        }
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+  private:
+    std::string name_;
+    QColor color_;
+    std::vector<int> sides_;
+    std::map<int, QPixmap> drawn_;
+};
+
 }  // namespace
+
+QIcon symbolIcon(std::string_view name, const QColor& color, std::initializer_list<int> sides) {
+    return QIcon(new SymbolIconEngine(std::string(name), color, std::vector<int>(sides)));
+}
 
 void drawSymbol(QPainter& painter, const QRectF& area, std::string_view name, double points,
                 const QColor& color) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QLabel>
 #include <QSizeF>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,11 @@ namespace style {
 // Draws a symbol centred in the area, as SymbolLabel does, for views that paint their own faces.
 void drawSymbol(QPainter& painter, const QRectF& area, std::string_view name, double points,
                 const QColor& color);
+
+// An icon of a symbol that lists the given square sizes and draws one, at 0.72 of its side, only
+// when it is first asked for: each size loads a font engine of its own, and a status item draws
+// the one or two its panel shows, or none where the desktop has no tray.
+QIcon symbolIcon(std::string_view name, const QColor& color, std::initializer_list<int> sides);
 }  // namespace style
 
 // A system symbol drawn as a Material Icons glyph, centred in its frame. Without a colour of its
