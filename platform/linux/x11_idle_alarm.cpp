@@ -58,6 +58,20 @@ xcb_sync_int64_t split(std::int64_t value) {
     return {static_cast<std::int32_t>(bits >> 32), static_cast<std::uint32_t>(bits)};
 }
 
+// The alarm's trigger, as creating and changing it spell it alike: goes off once the counter is
+// at or below `below`.
+template <class Values>
+Values trigger(xcb_sync_counter_t counter, std::int64_t below) {
+    Values values{};
+    values.counter = counter;
+    values.valueType = XCB_SYNC_VALUETYPE_ABSOLUTE;
+    values.value = split(below);
+    values.testType = XCB_SYNC_TESTTYPE_NEGATIVE_COMPARISON;
+    values.delta = split(0);
+    values.events = 1;
+    return values;
+}
+
 }  // namespace
 
 std::unique_ptr<IdleAlarm> IdleAlarm::create(const Connection& x11) {
@@ -110,22 +124,10 @@ void IdleAlarm::arm(double seconds) {
     xcb_void_cookie_t cookie{};
     if (alarm_ == XCB_NONE) {
         alarm_ = xcb_generate_id(c);
-        xcb_sync_create_alarm_value_list_t values{};
-        values.counter = counter_;
-        values.valueType = XCB_SYNC_VALUETYPE_ABSOLUTE;
-        values.value = split(below);
-        values.testType = XCB_SYNC_TESTTYPE_NEGATIVE_COMPARISON;
-        values.delta = split(0);
-        values.events = 1;
+        const auto values = trigger<xcb_sync_create_alarm_value_list_t>(counter_, below);
         cookie = xcb_sync_create_alarm_aux(c, alarm_, mask, &values);
     } else {
-        xcb_sync_change_alarm_value_list_t values{};
-        values.counter = counter_;
-        values.valueType = XCB_SYNC_VALUETYPE_ABSOLUTE;
-        values.value = split(below);
-        values.testType = XCB_SYNC_TESTTYPE_NEGATIVE_COMPARISON;
-        values.delta = split(0);
-        values.events = 1;
+        const auto values = trigger<xcb_sync_change_alarm_value_list_t>(counter_, below);
         cookie = xcb_sync_change_alarm_aux(c, alarm_, mask, &values);
     }
     armedSequence_ = static_cast<std::uint16_t>(cookie.sequence);
