@@ -3,12 +3,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop_entries.h"
 
 namespace orvane::platform {
+
+// An entry as a system folder would hold it, named and iconed after its ID.
+inline DesktopEntry sampleEntry(std::string id, std::string startupWmClass = {},
+                                std::string executable = {}, bool noDisplay = false) {
+    DesktopEntry entry;
+    entry.path = "/usr/share/applications/" + id + ".desktop";
+    entry.name = "Name of " + id;
+    entry.icon = id + "-icon";
+    entry.id = std::move(id);
+    entry.startupWmClass = std::move(startupWmClass);
+    entry.executable = std::move(executable);
+    entry.noDisplay = noDisplay;
+    return entry;
+}
 
 // Entries set by the test. Changing them and calling changed() is what a refresh that found new
 // files does.

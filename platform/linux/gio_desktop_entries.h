@@ -20,7 +20,6 @@ namespace orvane::platform {
 // first.
 std::vector<std::filesystem::path> applicationFolders(const std::filesystem::path& dataHome);
 
-
 // The desktop entries of a list of folders, read with GLib's key-file reader and accepted by the
 // rules of GIO's GDesktopAppInfo. The folders are looked at only when the kernel has reported a
 // change in them since the last look (or always, where it cannot report); a folder is listed again

@@ -7,16 +7,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
-namespace orvane::platform::x11 {
+#include "platform/posix/system_clock.h"
 
-double bootSeconds() {
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    return static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) / 1e9;
-}
+namespace orvane::platform::x11 {
 
 namespace {
 
@@ -90,8 +85,8 @@ std::unique_ptr<IdleAlarm> IdleAlarm::create(const Connection& x11) {
     const auto version = x11.await<xcb_sync_initialize_reply_t>(xcb_sync_initialize(c, 3, 0));
     if (!version || version->major_version < 3)
         return nullptr;
-    const auto counters = x11.await<xcb_sync_list_system_counters_reply_t>(
-        xcb_sync_list_system_counters(c));
+    const auto counters =
+        x11.await<xcb_sync_list_system_counters_reply_t>(xcb_sync_list_system_counters(c));
     if (!counters)
         return nullptr;
     if (const auto idle = idleCounter(counters.get()))
@@ -139,8 +134,7 @@ std::optional<IdleReading> IdleAlarm::takeRing() {
     return ring;
 }
 
-bool IdleAlarm::nativeEventFilter(const QByteArray& eventType, void* message,
-                                  qintptr* /*result*/) {
+bool IdleAlarm::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -155,8 +149,8 @@ bool IdleAlarm::nativeEventFilter(const QByteArray& eventType, void* message,
     if (since >= 0x8000)
         return false;
     const std::int64_t idle = joined(notice->counter_value);
-    ring_ = IdleReading{static_cast<double>(std::max<std::int64_t>(idle, 0)) / 1000.0,
-                        bootSeconds()};
+    ring_ =
+        IdleReading{static_cast<double>(std::max<std::int64_t>(idle, 0)) / 1000.0, bootSeconds()};
     return false;
 }
 

@@ -18,9 +18,6 @@ struct IdleReading {
     double at;
 };
 
-// CLOCK_BOOTTIME in seconds: it runs on while the computer sleeps, as idle time does.
-double bootSeconds();
-
 // An alarm on the server's IDLETIME counter (SYNC extension) that goes off at the first input
 // after it is armed, so that a session known to be idle need not be asked again until then.
 class IdleAlarm final : public QAbstractNativeEventFilter {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/posix/system_clock.h"
+
 namespace orvane::platform {
 
 namespace {
@@ -108,7 +110,7 @@ bool X11Input::inputWithin(double seconds) const {
             idleUntilAlarm_ = false;
         }
     }
-    const double now = x11::bootSeconds();
+    const double now = bootSeconds();
     if (lastReading_ && lastReading_->age + (now - lastReading_->at) < seconds)
         return true;
     if (idleUntilAlarm_ && idleLimit_ == seconds)
@@ -124,7 +126,7 @@ bool X11Input::inputWithin(double seconds) const {
         alarm_ = x11::IdleAlarm::create(x11_);
         if (alarm_) {
             alarm_->arm(seconds);
-            age = ask(x11::bootSeconds(), fromServer);
+            age = ask(bootSeconds(), fromServer);
         }
     }
     if (alarm_ && fromServer && age >= seconds) {

@@ -82,9 +82,8 @@ bool X11WindowControl::nativeEventFilter(const QByteArray& eventType, void* mess
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (change->window == client ||
-                (active_.frame.window != XCB_WINDOW_NONE &&
-                 change->window == active_.frame.window)) {
+            if (change->window == client || (active_.frame.window != XCB_WINDOW_NONE &&
+                                             change->window == active_.frame.window)) {
                 active_.frameRect.reset();
                 ++changes_;
             }

@@ -24,4 +24,8 @@ double SystemClock::uptime() const {
     return seconds(CLOCK_MONOTONIC);
 }
 
+double bootSeconds() {
+    return seconds(CLOCK_BOOTTIME);
+}
+
 }  // namespace orvane::platform

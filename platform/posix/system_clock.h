@@ -12,4 +12,7 @@ class SystemClock final : public Clock {
     double uptime() const override;
 };
 
+// CLOCK_BOOTTIME in seconds: it runs on while the computer sleeps, as the session's idle time does.
+double bootSeconds();
+
 }  // namespace orvane::platform

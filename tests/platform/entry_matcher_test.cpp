@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fake/fake_desktop_entries.h"
+
 namespace orvane::platform {
 namespace {
 
@@ -27,31 +29,18 @@ class ListedEntries final : public DesktopEntries {
     std::vector<DesktopEntry> entries_;
 };
 
-DesktopEntry entry(std::string id, std::string startupWmClass = {}, std::string executable = {},
-                   bool noDisplay = false) {
-    DesktopEntry result;
-    result.path = "/usr/share/applications/" + id + ".desktop";
-    result.name = "Name of " + id;
-    result.icon = id + "-icon";
-    result.id = std::move(id);
-    result.startupWmClass = std::move(startupWmClass);
-    result.executable = std::move(executable);
-    result.noDisplay = noDisplay;
-    return result;
-}
-
 const ListedEntries catalogue({
-    entry("org.gnome.Nautilus", "", "nautilus"),
-    entry("debian-xterm", "XTerm", "xterm"),
-    entry("firefox-esr", "Firefox-esr", "firefox-esr"),
-    entry("gimp", "", "gimp-2.10"),
-    entry("google-chrome"),
-    entry("python3.11", "", "python3.11", true),
-    entry("idle", "", "python3"),
-    entry("thonny", "", "python3"),
-    entry("htop", "", "htop", true),
-    entry("shadowing", "Shared"),
-    entry("shadowed", "Shared"),
+    sampleEntry("org.gnome.Nautilus", "", "nautilus"),
+    sampleEntry("debian-xterm", "XTerm", "xterm"),
+    sampleEntry("firefox-esr", "Firefox-esr", "firefox-esr"),
+    sampleEntry("gimp", "", "gimp-2.10"),
+    sampleEntry("google-chrome"),
+    sampleEntry("python3.11", "", "python3.11", true),
+    sampleEntry("idle", "", "python3"),
+    sampleEntry("thonny", "", "python3"),
+    sampleEntry("htop", "", "htop", true),
+    sampleEntry("shadowing", "Shared"),
+    sampleEntry("shadowed", "Shared"),
 });
 
 struct Case {

@@ -14,20 +14,11 @@
 namespace orvane::platform {
 namespace {
 
-DesktopEntry entry(std::string id, std::string startupWmClass = {}) {
-    DesktopEntry result;
-    result.path = "/usr/share/applications/" + id + ".desktop";
-    result.name = "Name of " + id;
-    result.icon = id + "-icon";
-    result.id = std::move(id);
-    result.startupWmClass = std::move(startupWmClass);
-    return result;
-}
-
 EntryMatcher matcher() {
     FakeDesktopEntries entries;
-    entries.all = {entry("foot"), entry("debian-xterm", "XTerm"), entry("org.gnome.Nautilus"),
-                   entry("firefox-esr"), entry("app.orvane.Orvane")};
+    entries.all = {sampleEntry("foot"), sampleEntry("debian-xterm", "XTerm"),
+                   sampleEntry("org.gnome.Nautilus"), sampleEntry("firefox-esr"),
+                   sampleEntry("app.orvane.Orvane")};
     EntryMatcher indexed;
     indexed.index(entries);
     return indexed;
